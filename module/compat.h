@@ -1,0 +1,66 @@
+// compat.h — every difference between the CPython versions the module builds for.
+#pragma once
+#include "module/ref.h"
+
+namespace oxb::compat {
+
+// The version the import-time check compares the running interpreter with: the headers'
+// version, unless a test build pretends otherwise.
+#ifdef OXB_COMPILED_MAJOR
+constexpr int compiled_major = OXB_COMPILED_MAJOR;
+constexpr int compiled_minor = OXB_COMPILED_MINOR;
+#else
+constexpr int compiled_major = PY_MAJOR_VERSION;
+constexpr int compiled_minor = PY_MINOR_VERSION;
+#endif
+
+// The pending exception, taken out of the thread state and put back.
+inline PyObject* take_exception() noexcept {
+#if PY_VERSION_HEX >= 0x030C0000
+    return PyErr_GetRaisedException();
+#else
+    PyObject *type, *value, *tb;
+    PyErr_Fetch(&type, &value, &tb);
+    PyErr_NormalizeException(&type, &value, &tb);
+    if (value && tb) PyException_SetTraceback(value, tb);
+    Py_XDECREF(type);
+    Py_XDECREF(tb);
+    return value;
+#endif
+}
+
+inline void restore_exception(PyObject* exc) noexcept {
+#if PY_VERSION_HEX >= 0x030C0000
+    PyErr_SetRaisedException(exc);
+#else
+    if (!exc) return;
+    PyObject* type = Py_NewRef(reinterpret_cast<PyObject*>(Py_TYPE(exc)));
+    PyErr_Restore(type, exc, PyException_GetTraceback(exc));
+#endif
+}
+
+// A code object that carries a method's name, parameters and locals, and no bytecode.
+inline PyObject* new_code(int argcount, PyObject* varnames, PyObject* name, PyObject* qualname,
+                          PyObject* filename, int firstlineno, PyObject* empty_bytes,
+                          PyObject* empty_tuple) noexcept {
+    const int nlocals = static_cast<int>(PyTuple_GET_SIZE(varnames));
+#if PY_VERSION_HEX >= 0x030C0000
+    return reinterpret_cast<PyObject*>(PyUnstable_Code_NewWithPosOnlyArgs(
+        argcount, 0, 0, nlocals, 0, CO_OPTIMIZED | CO_NEWLOCALS, empty_bytes, empty_tuple,
+        empty_tuple, varnames, empty_tuple, empty_tuple, filename, name, qualname, firstlineno,
+        empty_bytes, empty_bytes));
+#else
+    return reinterpret_cast<PyObject*>(PyCode_NewWithPosOnlyArgs(
+        argcount, 0, 0, nlocals, 0, CO_OPTIMIZED | CO_NEWLOCALS, empty_bytes, empty_tuple,
+        empty_tuple, varnames, empty_tuple, empty_tuple, filename, name, qualname, firstlineno,
+        empty_bytes, empty_bytes));
+#endif
+}
+
+}  // namespace oxb::compat
+
+#if PY_VERSION_HEX < 0x030C0000
+#include <structmember.h>
+#define Py_T_PYSSIZET T_PYSSIZET
+#define Py_READONLY READONLY
+#endif

@@ -1,0 +1,348 @@
+// method.cpp — the method-object type: binding, calling, attributes, traceback entries.
+#include "module/method.h"
+
+#include <frameobject.h>
+
+#include <new>
+#include <vector>
+
+#include "module/body.h"
+#include "module/compat.h"
+#include "module/process.h"
+#include "module/wxnames.h"
+
+namespace oxb {
+
+namespace {
+
+struct MethodObject {
+    PyObject_HEAD
+    vectorcallfunc vectorcall;
+    const MethodInfo* info;
+    PyObject* globals;
+    PyObject* defaults[n_defaults];  // what calls use; panel constructors only
+    PyObject* defaults_attr;         // what __defaults__ reports, once read or assigned
+    PyObject* kwdefaults_attr;       // what __kwdefaults__ reports after an assignment
+};
+
+PyTypeObject* method_type = nullptr;
+const Text module_name{"oxb_wxctrls"};
+
+MethodObject* as_method(PyObject* op) { return reinterpret_cast<MethodObject*>(op); }
+
+// Keyword arguments as parallel arrays, whether they came as a kwnames tuple or a dict.
+struct Keywords {
+    PyObject* const* names = nullptr;
+    PyObject* const* values = nullptr;
+    Py_ssize_t n = 0;
+};
+
+[[noreturn]] void count_error(const MethodInfo& m, Py_ssize_t given) {
+    const Py_ssize_t r = m.n_required, n = m.n_params;
+    const char* how = r == n ? "exactly" : given < r ? "at least" : "at most";
+    const Py_ssize_t expected = (r == n || given < r) ? r : n;
+    PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
+                 m.def->name, how, expected, expected == 1 ? "" : "s", given);
+    throw Fail{};
+}
+
+bool same_text(PyObject* key, PyObject* param) {
+    return PyUnicode_Check(key) && PyUnicode_Compare(key, param) == 0;
+}
+
+// The value of the keyword naming `param`: the same string object first, then equal text.
+PyObject* find_keyword(const Keywords& kw, PyObject* param) {
+    for (Py_ssize_t j = 0; j < kw.n; ++j)
+        if (kw.names[j] == param) return kw.values[j];
+    for (Py_ssize_t j = 0; j < kw.n; ++j)
+        if (same_text(kw.names[j], param)) return kw.values[j];
+    return nullptr;
+}
+
+// Some keyword matched no parameter still open: the first one, in call order, that is
+// not a string, names a parameter already filled positionally, or names no parameter.
+void reject_keywords(const MethodInfo& m, Py_ssize_t filled, const Keywords& kw) {
+    for (Py_ssize_t j = 0; j < kw.n; ++j) {
+        PyObject* key = kw.names[j];
+        if (!PyUnicode_Check(key)) {
+            PyErr_Format(PyExc_TypeError, "%.200s() keywords must be strings", m.def->name);
+            throw Fail{};
+        }
+        Py_ssize_t i = 0;
+        while (i < m.n_params && key != m.params[i] && !same_text(key, m.params[i])) ++i;
+        if (i < filled) {
+            PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'",
+                         m.def->name, key);
+            throw Fail{};
+        }
+        if (i == m.n_params) {
+            PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
+                         m.def->name, key);
+            throw Fail{};
+        }
+    }
+}
+
+// Matches the arguments to P[0..n) into `out` (borrowed), or throws with the TypeError set.
+void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const Keywords& kw,
+          PyObject** out) {
+    const MethodInfo& m = *self->info;
+    const Py_ssize_t n = m.n_params, r = m.n_required;
+    if (a > n || (kw.n == 0 && a < r)) count_error(m, a);
+    for (Py_ssize_t i = 0; i < a; ++i) out[i] = args[i];
+    Py_ssize_t used = 0;
+    for (Py_ssize_t i = a; i < n; ++i) {
+        PyObject* v = used < kw.n ? find_keyword(kw, m.params[i]) : nullptr;
+        if (v) {
+            out[i] = v;
+            ++used;
+        } else if (i < r) {
+            count_error(m, i);
+        } else {
+            out[i] = self->defaults[i - r];
+        }
+    }
+    if (used < kw.n) reject_keywords(m, a, kw);
+}
+
+void run(const MethodInfo& m, Ctx& c) {
+    switch (m.def->shape) {
+        case Shape::finaliser:
+            return;
+        case Shape::hook:
+            c.line = m.def_line + 1;
+            // Skip is usually a method: called unbound with the event, no bound method made.
+            take(PyObject_VectorcallMethod(wxn::Skip.get(), c.params + 1,
+                                           1 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
+            return;
+        default:
+            for (std::size_t i = 0; i < m.body.size(); ++i) {
+                c.line = m.def_line + 1 + static_cast<int>(i);
+                m.body[i](c);
+            }
+    }
+}
+
+PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
+                 const Keywords& kw) noexcept {
+    const MethodInfo& m = *self->info;
+    PyObject* bound[7];
+    Ctx c{bound, self->globals, m.def_line, {}};
+    try {
+        bind(self, args, nargs, kw, bound);
+        run(m, c);
+        Py_RETURN_NONE;
+    } catch (const Fail&) {
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    }
+    add_entry(m.entry.c_str(), c.line, self->globals);
+    return nullptr;
+}
+
+PyObject* method_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
+                            PyObject* kwnames) noexcept {
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    Keywords kw;
+    if (kwnames) {
+        kw.n = PyTuple_GET_SIZE(kwnames);
+        kw.names = reinterpret_cast<PyTupleObject*>(kwnames)->ob_item;
+        kw.values = args + nargs;
+    }
+    return invoke(as_method(op), args, nargs, kw);
+}
+
+// The call protocol with a dict: its keys may be anything, so it binds them itself
+// rather than through the interpreter's dict-to-kwnames conversion.
+PyObject* method_call(PyObject* op, PyObject* args, PyObject* kwargs) noexcept {
+    MethodObject* self = as_method(op);
+    PyObject* const* pos = reinterpret_cast<PyTupleObject*>(args)->ob_item;
+    const Py_ssize_t nargs = PyTuple_GET_SIZE(args);
+    if (!kwargs || PyDict_GET_SIZE(kwargs) == 0) return invoke(self, pos, nargs, {});
+    try {
+        // Strong references: the body may run code that changes the dict.
+        std::vector<Ref> keep;
+        std::vector<PyObject*> names, values;
+        keep.reserve(2 * PyDict_GET_SIZE(kwargs));
+        PyObject *key, *value;
+        for (Py_ssize_t at = 0; PyDict_Next(kwargs, &at, &key, &value);) {
+            keep.push_back(Ref::borrow(key));
+            keep.push_back(Ref::borrow(value));
+            names.push_back(key);
+            values.push_back(value);
+        }
+        return invoke(self, pos, nargs,
+                      {names.data(), values.data(), static_cast<Py_ssize_t>(names.size())});
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+        add_entry(self->info->entry.c_str(), self->info->def_line, self->globals);
+        return nullptr;
+    }
+}
+
+PyObject* method_descr_get(PyObject* op, PyObject* obj, PyObject*) noexcept {
+    if (!obj || obj == Py_None) return Py_NewRef(op);
+    return PyMethod_New(op, obj);
+}
+
+PyObject* method_repr(PyObject* op) noexcept {
+    return PyUnicode_FromFormat("<form method %U>", as_method(op)->info->qualname.get());
+}
+
+int method_traverse(PyObject* op, visitproc visit, void* arg) noexcept {
+    MethodObject* self = as_method(op);
+    Py_VISIT(Py_TYPE(op));
+    Py_VISIT(self->globals);
+    for (PyObject* d : self->defaults) Py_VISIT(d);
+    Py_VISIT(self->defaults_attr);
+    Py_VISIT(self->kwdefaults_attr);
+    return 0;
+}
+
+int method_clear(PyObject* op) noexcept {
+    MethodObject* self = as_method(op);
+    Py_CLEAR(self->globals);
+    for (PyObject*& d : self->defaults) Py_CLEAR(d);
+    Py_CLEAR(self->defaults_attr);
+    Py_CLEAR(self->kwdefaults_attr);
+    return 0;
+}
+
+void method_dealloc(PyObject* op) noexcept {
+    PyTypeObject* type = Py_TYPE(op);
+    PyObject_GC_UnTrack(op);
+    method_clear(op);
+    type->tp_free(op);
+    Py_DECREF(type);
+}
+
+PyObject* get_name(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->info->name.get()); }
+PyObject* get_qualname(PyObject* op, void*) noexcept {
+    return Py_NewRef(as_method(op)->info->qualname.get());
+}
+PyObject* get_module(PyObject*, void*) noexcept { return Py_NewRef(module_name.get()); }
+PyObject* get_doc(PyObject*, void*) noexcept { Py_RETURN_NONE; }
+PyObject* get_code(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->info->code.get()); }
+PyObject* get_globals(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->globals); }
+
+PyObject* get_defaults(PyObject* op, void*) noexcept {
+    MethodObject* self = as_method(op);
+    if (!self->defaults_attr) {
+        if (self->info->def->shape != Shape::panel_init) {
+            self->defaults_attr = Py_NewRef(Py_None);
+        } else {
+            PyObject* t = PyTuple_New(n_defaults);
+            if (!t) {
+                add_entry("oxb_wxctrls.__defaults__", self->info->def_line, self->globals);
+                return nullptr;
+            }
+            for (int i = 0; i < n_defaults; ++i) PyTuple_SET_ITEM(t, i, Py_NewRef(self->defaults[i]));
+            self->defaults_attr = t;
+        }
+    }
+    return Py_NewRef(self->defaults_attr);
+}
+
+// Assigning replaces only what the attribute reports; calls keep the import-time defaults.
+int set_reported(PyObject*& slot, PyObject* value, bool ok, const char* error) noexcept {
+    if (!value) value = Py_None;
+    if (value != Py_None && !ok) {
+        PyErr_SetString(PyExc_TypeError, error);
+        return -1;
+    }
+    Py_XSETREF(slot, Py_NewRef(value));
+    return 0;
+}
+
+int set_defaults_attr(PyObject* op, PyObject* value, void*) noexcept {
+    return set_reported(as_method(op)->defaults_attr, value, value && PyTuple_Check(value),
+                        "__defaults__ must be set to a tuple object");
+}
+
+PyObject* get_kwdefaults(PyObject* op, void*) noexcept {
+    PyObject* v = as_method(op)->kwdefaults_attr;
+    return Py_NewRef(v ? v : Py_None);
+}
+
+int set_kwdefaults_attr(PyObject* op, PyObject* value, void*) noexcept {
+    return set_reported(as_method(op)->kwdefaults_attr, value, value && PyDict_Check(value),
+                        "__kwdefaults__ must be set to a dict object");
+}
+
+PyGetSetDef method_getset[] = {
+    {"__name__", get_name, nullptr, nullptr, nullptr},
+    {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
+    {"__module__", get_module, nullptr, nullptr, nullptr},
+    {"__doc__", get_doc, nullptr, nullptr, nullptr},
+    {"__code__", get_code, nullptr, nullptr, nullptr},
+    {"__globals__", get_globals, nullptr, nullptr, nullptr},
+    {"__defaults__", get_defaults, set_defaults_attr, nullptr, nullptr},
+    {"__kwdefaults__", get_kwdefaults, set_kwdefaults_attr, nullptr, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+PyMemberDef method_members[] = {
+    {"__vectorcalloffset__", Py_T_PYSSIZET, offsetof(MethodObject, vectorcall), Py_READONLY, nullptr},
+    {nullptr, 0, 0, 0, nullptr},
+};
+
+PyType_Slot method_slots[] = {
+    {Py_tp_dealloc, reinterpret_cast<void*>(method_dealloc)},
+    {Py_tp_traverse, reinterpret_cast<void*>(method_traverse)},
+    {Py_tp_clear, reinterpret_cast<void*>(method_clear)},
+    {Py_tp_call, reinterpret_cast<void*>(method_call)},
+    {Py_tp_descr_get, reinterpret_cast<void*>(method_descr_get)},
+    {Py_tp_repr, reinterpret_cast<void*>(method_repr)},
+    {Py_tp_getset, method_getset},
+    {Py_tp_members, method_members},
+    {0, nullptr},
+};
+
+PyType_Spec method_spec = {
+    "oxb_wxctrls.form_method",
+    sizeof(MethodObject),
+    0,
+    Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL |
+        Py_TPFLAGS_METHOD_DESCRIPTOR | Py_TPFLAGS_IMMUTABLETYPE |
+        Py_TPFLAGS_DISALLOW_INSTANTIATION,
+    method_slots,
+};
+
+}  // namespace
+
+void make_method_type() {
+    if (!method_type)
+        method_type = reinterpret_cast<PyTypeObject*>(take(PyType_FromSpec(&method_spec)).release());
+}
+
+Ref new_method(const MethodInfo& info, PyObject* globals) {
+    MethodObject* m = PyObject_GC_New(MethodObject, method_type);
+    if (!m) throw Fail{};
+    m->vectorcall = method_vectorcall;
+    m->info = &info;
+    m->globals = Py_NewRef(globals);
+    for (PyObject*& d : m->defaults) d = nullptr;
+    m->defaults_attr = nullptr;
+    m->kwdefaults_attr = nullptr;
+    PyObject_GC_Track(m);
+    return Ref::steal(reinterpret_cast<PyObject*>(m));
+}
+
+void set_defaults(PyObject* method, Ref (&defaults)[n_defaults]) noexcept {
+    MethodObject* m = as_method(method);
+    for (int i = 0; i < n_defaults; ++i) Py_XSETREF(m->defaults[i], defaults[i].release());
+}
+
+void add_entry(const char* function, int line, PyObject* globals) noexcept {
+    PyObject* exc = compat::take_exception();
+    PyCodeObject* code = PyCode_NewEmpty("wxctrls", function, line);
+    PyFrameObject* frame = code ? PyFrame_New(PyThreadState_Get(), code, globals, nullptr) : nullptr;
+    Py_XDECREF(code);
+    compat::restore_exception(exc);
+    if (frame) {
+        PyTraceBack_Here(frame);
+        Py_DECREF(frame);
+    }
+}
+
+}  // namespace oxb

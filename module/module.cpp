@@ -1,0 +1,197 @@
+// module.cpp — the import: the exported entries, the create step and the exec step.
+#include <cstdio>
+
+#include "module/body.h"
+#include "module/classes.h"
+#include "module/compat.h"
+#include "module/method.h"
+#include "module/process.h"
+#include "module/wxnames.h"
+
+namespace oxb {
+
+namespace {
+
+const Name import_name_xrc{"wx.xrc"};
+const Name import_name_grid{"wx.grid"};
+const Text registered_name{"oxb_wxctrls"};
+
+// Copies one attribute of the import spec into the new module's namespace. A missing
+// attribute is skipped; `skip_none` leaves a None value uncopied too.
+void copy_spec_attr(PyObject* spec, const char* from, PyObject* ns, const char* to, bool skip_none) {
+    PyObject* v = PyObject_GetAttrString(spec, from);
+    if (!v) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
+        PyErr_Clear();
+        return;
+    }
+    Ref value = Ref::steal(v);
+    if (skip_none && v == Py_None) return;
+    check(PyDict_SetItemString(ns, to, v));
+}
+
+PyObject* create(PyObject* spec, PyModuleDef*) noexcept {
+    const int64_t id = PyInterpreterState_GetID(PyInterpreterState_Get());
+    if (id == -1) return nullptr;
+    if (process.interpreter == -1) {
+        process.interpreter = id;
+    } else if (process.interpreter != id) {
+        PyErr_SetString(PyExc_ImportError,
+                        "Interpreter change detected - this module can only be loaded into one "
+                        "interpreter per process.");
+        return nullptr;
+    }
+    if (process.module) return Py_NewRef(process.module);
+    try {
+        Ref name = take(PyObject_GetAttrString(spec, "name"));
+        Ref module = take(PyModule_NewObject(name.get()));
+        PyObject* ns = PyModule_GetDict(module.get());
+        copy_spec_attr(spec, "loader", ns, "__loader__", false);
+        copy_spec_attr(spec, "origin", ns, "__file__", false);
+        copy_spec_attr(spec, "parent", ns, "__package__", false);
+        copy_spec_attr(spec, "submodule_search_locations", ns, "__path__", true);
+        return module.release();
+    } catch (const Fail&) {
+        return nullptr;
+    }
+}
+
+void warn_on_version_mismatch() {
+    const int major = (Py_Version >> 24) & 0xFF, minor = (Py_Version >> 16) & 0xFF;
+    if (major == compat::compiled_major && minor == compat::compiled_minor) return;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "compile time Python version %d.%d of module '%.100s' %s runtime version %d.%d",
+                  compat::compiled_major, compat::compiled_minor, "oxb_wxctrls", "does not match",
+                  major, minor);
+    check(PyErr_WarnEx(nullptr, text, 1));
+}
+
+void make_shared_objects() {
+    if (!process.empty_tuple) process.empty_tuple = take(PyTuple_New(0)).release();
+    if (!process.empty_bytes) process.empty_bytes = take(PyBytes_FromStringAndSize("", 0)).release();
+    if (!process.empty_str) process.empty_str = take(PyUnicode_FromStringAndSize("", 0)).release();
+    if (!process.filename) process.filename = take(PyUnicode_InternFromString("wxctrls")).release();
+    make_method_type();
+}
+
+// A module still being imported somewhere up the stack has __spec__._initializing set.
+bool initialising(PyObject* module) {
+    PyObject* spec = PyObject_GetAttr(module, wxn::dunder_spec.get());
+    if (!spec) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
+        PyErr_Clear();
+        return false;
+    }
+    Ref hold = Ref::steal(spec);
+    PyObject* flag = PyObject_GetAttr(spec, wxn::_initializing.get());
+    if (!flag) {
+        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
+        PyErr_Clear();
+        return false;
+    }
+    Ref hold_flag = Ref::steal(flag);
+    int truth = PyObject_IsTrue(flag);
+    check(truth);
+    return truth;
+}
+
+Ref import_call(PyObject* ns, const Const& name) {
+    Ref locals = take(PyDict_New());
+    return take(PyImport_ImportModuleLevelObject(name.get(), ns, locals.get(), nullptr, 0));
+}
+
+// `import NAME` for a top-level module: the loaded one from sys.modules if it is ready.
+// A None entry blocks the import, as it does for Python's own import statement.
+Ref import_top(PyObject* ns, const Const& name) {
+    PyObject* loaded = PyDict_GetItemWithError(PyImport_GetModuleDict(), name.get());
+    if (!loaded && PyErr_Occurred()) throw Fail{};
+    if (loaded && loaded != Py_None) {
+        Ref held = Ref::borrow(loaded);
+        if (!initialising(loaded)) return held;
+    }
+    return import_call(ns, name);
+}
+
+void set_global(PyObject* ns, const Const& name, Ref value) {
+    check(PyDict_SetItem(ns, name.get(), value.get()));
+}
+
+void run_module_body(PyObject* ns, int& at) {
+    at = line::import_wx;
+    set_global(ns, wxn::wx, import_top(ns, wxn::wx));
+    at = line::import_xrc;
+    set_global(ns, wxn::wx, import_call(ns, import_name_xrc));
+    at = line::import_grid;
+    set_global(ns, wxn::wx, import_call(ns, import_name_grid));
+    at = line::import_gettext;
+    set_global(ns, wxn::gettext, import_top(ns, wxn::gettext));
+    at = line::bind_translate;
+    set_global(ns, wxn::_, getattr(load_global(ns, wxn::gettext), wxn::gettext));
+    for (int i = 0; i < form_count(); ++i) create_class(i, ns, at);
+    at = line::header;
+    set_global(ns, wxn::dunder_test, take(PyDict_New()));
+}
+
+int exec(PyObject* module) noexcept {
+    if (process.module) {
+        if (process.module == module) return 0;
+        PyErr_SetString(PyExc_RuntimeError,
+                        "Module 'oxb_wxctrls' has already been imported. Re-initialisation is not "
+                        "supported.");
+        return -1;
+    }
+    process.module = Py_NewRef(module);
+    PyObject* ns = PyModule_GetDict(module);
+    int at = 0;  // no traceback entry until the constants exist
+    try {
+        Ref builtins = take(PyImport_ImportModule("builtins"));
+        check(PyObject_SetAttrString(module, "__builtins__", builtins.get()));
+        if (!process.builtins) process.builtins = Py_NewRef(PyModule_GetDict(builtins.get()));
+        warn_on_version_mismatch();
+        make_shared_objects();
+        make_constants();
+        at = line::header;
+        PyObject* modules = PyImport_GetModuleDict();
+        int present = PyDict_Contains(modules, registered_name.get());
+        check(present);
+        if (!present) check(PyDict_SetItem(modules, registered_name.get(), module));
+        make_method_records();
+        run_module_body(ns, at);
+        return 0;
+    } catch (const Fail&) {
+    } catch (const std::bad_alloc&) {
+        PyErr_NoMemory();
+    }
+    if (at) add_entry("init oxb_wxctrls", at, ns);
+    Py_CLEAR(process.module);
+    return -1;
+}
+
+PyModuleDef_Slot slots[] = {
+    {Py_mod_create, reinterpret_cast<void*>(create)},
+    {Py_mod_exec, reinterpret_cast<void*>(exec)},
+    {0, nullptr},
+};
+
+PyModuleDef definition = {
+    PyModuleDef_HEAD_INIT,
+    "oxb_wxctrls",
+    nullptr,  // no docstring: __doc__ is None
+    0,        // all state is process-wide
+    nullptr,  // no module-level functions
+    slots,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+}  // namespace
+
+}  // namespace oxb
+
+extern "C" {
+PyMODINIT_FUNC PyInit_oxb_wxctrls() { return PyModuleDef_Init(&oxb::definition); }
+// Some loaders look the entry up under the package's file name.
+PyMODINIT_FUNC PyInit___init__() { return PyModuleDef_Init(&oxb::definition); }
+}
