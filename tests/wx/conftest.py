@@ -42,7 +42,13 @@ def wx_app():
 @pytest.fixture(scope="session")
 def oxb(wx_app):
     """The module under test, imported from the build directory and nowhere else."""
-    import oxb_wxctrls
+    try:
+        import oxb_wxctrls
+    except ModuleNotFoundError as error:
+        if error.name != "oxb_wxctrls":
+            raise
+        pytest.fail(f"oxb_wxctrls is not built in {BUILD_DIR}: "
+                    f"run `bash scripts/build /usr/bin/python3 {BUILD_DIR}`", pytrace=False)
     where = Path(oxb_wxctrls.__file__).resolve().parent
     assert where == BUILD_DIR, f"oxb_wxctrls imported from {where}, expected {BUILD_DIR}"
     return oxb_wxctrls
