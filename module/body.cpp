@@ -36,21 +36,20 @@ void Ctx::store(const Const& name, Ref value) const {
     check(PyObject_SetAttr(params[0], name.get(), value.get()));
 }
 
-Ref Ctx::bor(Args&& operands) const {
-    Ref acc = Ref::borrow(operands[0]);
-    for (std::size_t i = 1; i < operands.size(); ++i)
-        acc = take(PyNumber_Or(acc.get(), operands[i]));
-    return acc;
-}
-
 Val Val::k(const Const& c) { Val v(Kind::constant); v.c_ = &c; return v; }
 Val Val::truth(bool b) { Val v(Kind::truth); v.i_ = b; return v; }
 Val Val::wx(const Name& n) { Val v(Kind::wx_attr); v.c_ = &n; return v; }
 Val Val::tr(const Text& t) { Val v(Kind::translated); v.c_ = &t; return v; }
-Val Val::make(const Name& cls, std::vector<Val> args) {
+Val Val::make(const Name& cls, std::vector<Val> args) { return make({&cls}, std::move(args)); }
+Val Val::make(std::vector<const Name*> path, std::vector<Val> args) {
     Val v(Kind::wx_call);
-    v.c_ = &cls;
+    v.names_ = std::move(path);
     v.args_ = std::move(args);
+    return v;
+}
+Val Val::list(std::vector<const Text*> texts) {
+    Val v(Kind::list);
+    v.texts_ = std::move(texts);
     return v;
 }
 Val Val::flags(std::vector<const Name*> names) {
@@ -78,7 +77,17 @@ Ref Val::eval(const Ctx& c) const {
         case Kind::truth: return Ref::borrow(i_ ? Py_True : Py_False);
         case Kind::wx_attr: return c.wx(*c_);
         case Kind::translated: return c.tr(static_cast<const Text&>(*c_));
-        case Kind::wx_call: return call_with(c, c.wx(*c_), args_);
+        case Kind::wx_call: {
+            Ref f = c.wx(*names_[0]);
+            for (std::size_t i = 1; i < names_.size(); ++i) f = getattr(f, *names_[i]);
+            return call_with(c, std::move(f), args_);
+        }
+        case Kind::list: {
+            Ref items = take(PyList_New(static_cast<Py_ssize_t>(texts_.size())));
+            for (std::size_t i = 0; i < texts_.size(); ++i)
+                PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), c.tr(*texts_[i]).release());
+            return items;
+        }
         case Kind::flags: {
             Ref acc = c.wx(*names_[0]);
             for (std::size_t i = 1; i < names_.size(); ++i) {
@@ -100,14 +109,12 @@ Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args) {
     };
 }
 
-Stmt create_stmt(const Name& attr, const Name& cls, std::vector<Val> args) {
-    return [&attr, &cls, args = std::move(args)](Ctx& c) { c.store(attr, call_with(c, c.wx(cls), args)); };
+Stmt store_stmt(const Name& attr, Val value) {
+    return [&attr, value = std::move(value)](Ctx& c) { c.store(attr, value.eval(c)); };
 }
 
-Stmt create_local_stmt(int local, const Name& cls, std::vector<Val> args) {
-    return [local, &cls, args = std::move(args)](Ctx& c) {
-        c.set_local(local, call_with(c, c.wx(cls), args));
-    };
+Stmt local_stmt(int local, Val value) {
+    return [local, value = std::move(value)](Ctx& c) { c.set_local(local, value.eval(c)); };
 }
 
 Stmt init_panel_base() {

@@ -70,7 +70,6 @@ struct Ctx {
     Ref tr(const Text& text) const;                // _("text")
     Ref self_attr(const Const& name) const;        // self.NAME
     void store(const Const& name, Ref value) const;  // self.NAME = value
-    Ref bor(Args&& operands) const;                 // a | b | ...
 };
 
 // One cell of a statement table: how to produce a value, evaluated when the statement runs.
@@ -81,7 +80,9 @@ public:
     static Val wx(const Name& n);                     // wx.N
     static Val tr(const Text& t);                     // _("text")
     static Val make(const Name& cls, std::vector<Val> args);  // wx.CLS(args...)
+    static Val make(std::vector<const Name*> path, std::vector<Val> args);  // wx.A.B(args...)
     static Val flags(std::vector<const Name*> names);  // wx.A | wx.B | ...
+    static Val list(std::vector<const Text*> texts);   // [_("a"), _("b"), ...]
     static Val self();                                // self
     static Val attr(const Name& n);                   // self.N
     static Val local(int i);                          // a local of the body
@@ -89,13 +90,14 @@ public:
     Ref eval(const Ctx& c) const;
 
 private:
-    enum class Kind { constant, truth, wx_attr, wx_call, translated, flags, self, self_attr, local };
+    enum class Kind { constant, truth, wx_attr, wx_call, translated, flags, list, self, self_attr, local };
     explicit Val(Kind k) : kind_(k) {}
     Kind kind_;
     const Const* c_ = nullptr;
     int i_ = 0;
     std::vector<Val> args_;
     std::vector<const Name*> names_;
+    std::vector<const Text*> texts_;
 };
 
 // Appends a statement to a plan.
@@ -103,10 +105,10 @@ inline void stmt(Plan& plan, Stmt s) { plan.push_back(std::move(s)); }
 
 // `RECEIVER.METHOD(args...)`: the receiver, then its method, then the arguments, in order.
 Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args);
-// `self.ATTR = wx.CLS(args...)`.
-Stmt create_stmt(const Name& attr, const Name& cls, std::vector<Val> args);
-// `LOCAL = wx.CLS(args...)`.
-Stmt create_local_stmt(int local, const Name& cls, std::vector<Val> args);
+// `self.ATTR = VALUE`.
+Stmt store_stmt(const Name& attr, Val value);
+// `LOCAL = VALUE`.
+Stmt local_stmt(int local, Val value);
 // `wx.Panel.__init__(self, parent, id=id, pos=pos, size=size, style=style, name=name)`.
 Stmt init_panel_base();
 // `WINDOW.SetSizer(SIZER)`, `WINDOW.Layout()`, `SIZER.Fit(WINDOW)`.

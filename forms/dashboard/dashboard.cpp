@@ -59,21 +59,19 @@ const std::vector<GridCall>& grid_calls() {
 void plan_init(Plan& p) {
     const V all_expand = V::flags({&ALL, &EXPAND});
     stmt(p, init_panel_base());
-    stmt(p, create_local_stmt(bSizer46, BoxSizer, {V::wx(HORIZONTAL)}));
-    stmt(p, [](Ctx& c) { c.set_local(ui_list_alarmChoices, take(PyList_New(0))); });
-    stmt(p, create_stmt(ui_list_alarm, ListBox,
-                        {V::self(), V::wx(ID_ANY), V::wx(DefaultPosition), V::wx(DefaultSize),
-                         V::local(ui_list_alarmChoices), V::flags({&LB_NEEDED_SB, &LB_SINGLE})}));
+    stmt(p, local_stmt(bSizer46, V::make(BoxSizer, {V::wx(HORIZONTAL)})));
+    stmt(p, local_stmt(ui_list_alarmChoices, V::list({})));
+    stmt(p, store_stmt(ui_list_alarm,
+                       V::make(ListBox, {V::self(), V::wx(ID_ANY), V::wx(DefaultPosition), V::wx(DefaultSize),
+                                         V::local(ui_list_alarmChoices),
+                                         V::flags({&LB_NEEDED_SB, &LB_SINGLE})})));
     stmt(p, call_stmt(V::attr(ui_list_alarm), SetForegroundColour,
                       {V::make(Colour, {V::k(i255), V::k(i0), V::k(i0)})}));
     stmt(p, call_stmt(V::attr(ui_list_alarm), SetMinSize, {V::make(Size, {V::k(i120), V::k(i100)})}));
     stmt(p, call_stmt(V::local(bSizer46), Add, {V::attr(ui_list_alarm), V::k(i0), all_expand, V::k(i5)}));
-    // wx.grid.Grid(self, wx.ID_ANY, wx.DefaultPosition, wx.Size(-1, -1), 0)
-    stmt(p, [](Ctx& c) {
-        c.store(ui_grid_error_history,
-                call({getattr(c.wx(grid), Grid), c.self(), c.wx(ID_ANY), c.wx(DefaultPosition),
-                      call({c.wx(Size), minus1, minus1}), i0}));
-    });
+    stmt(p, store_stmt(ui_grid_error_history,
+                       V::make({&grid, &Grid}, {V::self(), V::wx(ID_ANY), V::wx(DefaultPosition),
+                                                V::make(Size, {V::k(minus1), V::k(minus1)}), V::k(i0)})));
     for (const GridCall& g : grid_calls()) stmt(p, call_stmt(V::attr(ui_grid_error_history), g.method, g.args));
     stmt(p, call_stmt(V::local(bSizer46), Add,
                       {V::attr(ui_grid_error_history), V::k(i1), all_expand, V::k(i5)}));
