@@ -1,0 +1,396 @@
+"""Import state: re-import, reload, failed imports, class creation hooks, sub-interpreters, version warning.
+
+Each test runs its import in a fresh interpreter process: the module object exists once per process.
+"""
+import sys
+
+import pytest
+
+from frameutil import LINE_GETTEXT_BINDING, LINE_IMPORT, REGISTRY, STANDIN, VCHECK_BUILD, run_child
+
+CLASSES = list(REGISTRY)
+METHODS = {name: row[3] for name, row in REGISTRY.items()}
+
+
+def test_reimport_and_reload_give_the_same_module_and_run_nothing_again():
+    r = run_child(f'''
+        import importlib, wx
+        import oxb_wxctrls as first
+        classes = [getattr(first, n) for n in {CLASSES!r}]
+        names = dict(vars(first))
+        first.__test__ = "marker"
+        BODY = set(["wx", "gettext", "_", "__builtins__", "__doc__"] + {CLASSES!r})
+        wx.reset()
+        del sys.modules["oxb_wxctrls"]
+        sys.modules["wx"] = None  # a body that ran again would fail at its first statement
+        import oxb_wxctrls as second
+        reloaded = importlib.reload(second)
+        emit(dict(
+            same=[second is first, reloaded is first, sys.modules["oxb_wxctrls"] is first],
+            classes=[getattr(first, n) is c for n, c in zip({CLASSES!r}, classes)],
+            marker=first.__test__, calls=len(wx.calls),
+            # the import system itself refreshes __spec__, __loader__ and __file__ on reload
+            changed=sorted(k for k in names if k in BODY and vars(first)[k] is not names[k])))
+    ''')
+    assert r == dict(same=[True] * 3, classes=[True] * 4, marker="marker", calls=0, changed=[])
+
+
+# break the import; expected exception type, message, entry line (evaluated after a good import as `m`),
+# and the names bound in the abandoned namespace when it failed.
+BODY_SO_FAR = ["wx", "gettext", "_"]
+FAILURES = {
+    "wx not on the path": (
+        "sys.path.remove(STANDIN)", "sys.path.insert(0, STANDIN)",
+        "ModuleNotFoundError", "No module named 'wx'", LINE_IMPORT["wx"], []),
+    "wx is None in sys.modules": (
+        "sys.modules['wx'] = None", "del sys.modules['wx']",
+        "ModuleNotFoundError", "import of wx halted; None in sys.modules", LINE_IMPORT["wx"], []),
+    "wx.xrc is None in sys.modules": (
+        "sys.modules['wx.xrc'] = None", "del sys.modules['wx.xrc']",
+        "ModuleNotFoundError", "import of wx.xrc halted; None in sys.modules", LINE_IMPORT["wx.xrc"], ["wx"]),
+    "wx.grid is None in sys.modules": (
+        "sys.modules['wx.grid'] = None", "del sys.modules['wx.grid']",
+        "ModuleNotFoundError", "import of wx.grid halted; None in sys.modules", LINE_IMPORT["wx.grid"], ["wx"]),
+    "gettext is None in sys.modules": (
+        "sys.modules['gettext'] = None", "del sys.modules['gettext']",
+        "ModuleNotFoundError", "import of gettext halted; None in sys.modules", LINE_IMPORT["gettext"], ["wx"]),
+    "gettext lacks gettext": (
+        "sys.modules['gettext'] = types.ModuleType('gettext')", "del sys.modules['gettext']",
+        "AttributeError", "module 'gettext' has no attribute 'gettext'", LINE_GETTEXT_BINDING, ["gettext", "wx"]),
+    "wx lacks Panel": (
+        "import wx; saved = wx.Panel; del wx.Panel", "wx.Panel = saved",
+        "AttributeError", "module 'wx' has no attribute 'Panel'",
+        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+    "wx lacks Frame": (
+        "import wx; saved = wx.Frame; del wx.Frame", "wx.Frame = saved",
+        "AttributeError", "module 'wx' has no attribute 'Frame'",
+        "m.ImagePanelAssist.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR + ["BigEventDashBoard", "Image",
+                                                                                 "ImagePanel"]),
+    **{f"wx lacks {name}, used in a default": (
+        f"import wx; saved = wx.{name}; del wx.{name}", f"wx.{name} = saved",
+        "AttributeError", f"module 'wx' has no attribute '{name}'",
+        "m.BigEventDashBoard.__init__.__code__.co_firstlineno", BODY_SO_FAR)
+       for name in ["ID_ANY", "DefaultPosition", "Size", "TAB_TRAVERSAL", "EmptyString"]},
+    **{f"the default wx.Size of {cls} raises": (
+        f"import wx; exc = KeyError('no size'); wx.fail_at({k}, exc)", "",
+        "KeyError", "'no size'", f"m.{cls}.__init__.__code__.co_firstlineno", BODY_SO_FAR + CLASSES[:k - 1])
+       for k, cls in enumerate(CLASSES[:3], 1)},
+    "__mro_entries__ returns a list": (
+        "import wx; RealPanel = wx.Panel\n"
+        "class Entry:\n"
+        "    def __mro_entries__(self, bases): return [RealPanel]\n"
+        "wx.Panel = Entry()", "wx.Panel = RealPanel",
+        "TypeError", "__mro_entries__ must return a tuple",
+        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+    "__mro_entries__ raises": (
+        "import wx; RealPanel = wx.Panel; exc = LookupError('entries')\n"
+        "class Entry:\n"
+        "    def __mro_entries__(self, bases): raise exc\n"
+        "wx.Panel = Entry()", "wx.Panel = RealPanel",
+        "LookupError", "entries", "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+    "bases with unrelated metaclasses": (
+        "import wx; RealPanel = wx.Panel\n"
+        "class Other(metaclass=type('OtherMeta', (type,), {})): pass\n"
+        "class Entry:\n"
+        "    def __mro_entries__(self, bases): return (RealPanel, Other)\n"
+        "wx.Panel = Entry()", "wx.Panel = RealPanel",
+        "TypeError", "metaclass conflict: the metaclass of a derived class must be a (non-strict) subclass of the "
+                     "metaclasses of all its bases",
+        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+    "__prepare__ raises": (
+        "import wx; RealPanel = wx.Panel; exc = LookupError('prepare'); armed = []\n"
+        "class Meta(type(RealPanel)):\n"
+        "    @classmethod\n"
+        "    def __prepare__(mcls, name, bases):\n"
+        "        if armed: raise exc\n"
+        "        return {}\n"
+        "class Panel(RealPanel, metaclass=Meta): pass\n"
+        "armed.append(1); wx.Panel = Panel", "wx.Panel = RealPanel",
+        "LookupError", "prepare", "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+    **{f"__init_subclass__ raises for {cls}": (
+        f"import wx; Real = wx.{base}; exc = LookupError('subclass')\n"
+        f"class Base(Real):\n"
+        f"    def __init_subclass__(cls):\n"
+        f"        if cls.__name__ == {cls!r}: raise exc\n"
+        f"wx.{base} = Base", f"wx.{base} = Real",
+        "LookupError", "subclass", f"m.{cls}.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR + CLASSES[:k])
+       for k, (cls, base) in enumerate([(c, REGISTRY[c][0]) for c in CLASSES])},
+}
+
+FAILING_IMPORT = '''
+import types
+STANDIN = {standin!r}
+{setup}
+try:
+    import oxb_wxctrls
+    raise SystemExit("imported")
+except Exception as e:
+    r = failure(e)
+    r["same"] = e is globals().get("exc", e)
+    tb = e.__traceback__
+    while tb is not None and tb.tb_frame.f_code.co_filename != "wxctrls":
+        tb = tb.tb_next
+    abandoned = tb.tb_frame.f_globals if tb else {{}}
+r["bound"] = sorted(k for k in abandoned if not k.startswith("__"))
+r["registered"] = "oxb_wxctrls" in sys.modules
+{restore}
+import oxb_wxctrls as m
+r["fresh"] = vars(m) is not abandoned and all(hasattr(m, n) for n in {classes!r}) and m.__test__ == {{}}
+r["line"] = {line}
+emit(r)
+'''
+
+
+@pytest.mark.parametrize("case", FAILURES)
+def test_failed_import_leaves_an_entry_at_its_statement_and_a_later_import_starts_afresh(case):
+    setup, restore, kind, message, line, bound = FAILURES[case]
+    r = run_child(FAILING_IMPORT.format(setup=setup, restore=restore, line=line, standin=str(STANDIN),
+                                        classes=CLASSES))
+    assert (r["type"], r["msg"], r["same"]) == (kind, message, True)
+    assert r["entries"] == [["init oxb_wxctrls", r["line"]]]
+    assert r["bound"] == sorted(bound)
+    assert r["registered"] is False and r["fresh"] is True
+
+
+def test_import_reads_each_wx_name_when_its_statement_runs():
+    r = run_child('''
+        import types, wx, wx.grid, wx.xrc
+        class Logging(types.ModuleType):
+            def __getattribute__(self, name):
+                if not name.startswith("__"):
+                    reads.append(name)
+                return super().__getattribute__(name)
+        reads = []
+        wx.__class__ = Logging
+        import oxb_wxctrls
+        emit(reads)
+    ''')
+    panel = ["Panel", "ID_ANY", "DefaultPosition", "Size", "TAB_TRAVERSAL", "EmptyString"]
+    assert r == panel * 3 + ["Frame"]
+
+
+@pytest.mark.parametrize("sub", ["wx.xrc", "wx.grid"])
+def test_global_wx_is_what_each_import_statement_returns(sub):
+    r = run_child(f'''
+        import importlib.abc, importlib.util, types, wx
+        replacement = types.ModuleType("wx")
+        vars(replacement).update({{k: v for k, v in vars(wx).items() if not k.startswith("__")}})
+        replacement.__path__ = wx.__path__
+        replacement.Panel = type("Panel", (wx.Panel,), {{}})
+        class Finder(importlib.abc.MetaPathFinder, importlib.abc.Loader):
+            def find_spec(self, name, path, target=None):
+                return importlib.util.spec_from_loader(name, self) if name == {sub!r} else None
+            def create_module(self, spec):
+                return None
+            def exec_module(self, module):
+                sys.modules["wx"] = replacement
+        sys.meta_path.insert(0, Finder())
+        import oxb_wxctrls
+        emit([oxb_wxctrls.wx is replacement, oxb_wxctrls.BigEventDashBoard.__bases__[0] is replacement.Panel])
+    ''')
+    assert r == [True, True]
+
+
+def test_module_globals_are_the_modules_found_in_sys_modules():
+    r = run_child('''
+        import types
+        fake = types.ModuleType("gettext")
+        fake.gettext = lambda text: text
+        sys.modules["gettext"] = fake
+        import wx, oxb_wxctrls
+        emit([oxb_wxctrls.gettext is fake, oxb_wxctrls._ is fake.gettext, oxb_wxctrls.wx is wx])
+    ''')
+    assert r == [True, True, True]
+
+
+def test_mro_entries_are_resolved_and_the_original_bases_kept():
+    r = run_child(f'''
+        import wx
+        RealPanel = wx.Panel
+        seen = []
+        class Entry:
+            def __mro_entries__(self, bases):
+                seen.append(bases)
+                return (RealPanel,)
+        entry = Entry()
+        wx.Panel = entry
+        import oxb_wxctrls as m
+        panels = [getattr(m, n) for n in {CLASSES[:3]!r}]
+        emit(dict(
+            orig=[vars(c)["__orig_bases__"] == (entry,) for c in panels],
+            bases=[c.__bases__ == (RealPanel,) for c in panels],
+            seen=[b == (entry,) for b in seen],
+            keys=list(vars(m.BigEventDashBoard)),
+            frame="__orig_bases__" in vars(m.ImagePanelAssist)))
+    ''')
+    assert r == dict(orig=[True] * 3, bases=[True] * 3, seen=[True] * 3,
+                     keys=["__module__", "__orig_bases__", *METHODS["BigEventDashBoard"], "__doc__"], frame=False)
+
+
+def test_the_most_derived_metaclass_of_the_resolved_bases_is_used():
+    r = run_child('''
+        import wx
+        RealPanel = wx.Panel
+        Derived = type("Derived", (type(RealPanel),), {})
+        class Mixin(metaclass=Derived):
+            pass
+        class Entry:
+            def __mro_entries__(self, bases):
+                return (RealPanel, Mixin)
+        wx.Panel = Entry()
+        import oxb_wxctrls as m
+        emit([type(m.BigEventDashBoard) is Derived, m.BigEventDashBoard.__bases__ == (RealPanel, Mixin),
+              type(m.ImagePanelAssist) is type(wx.Frame)])
+    ''')
+    assert r == [True, True, True]
+
+
+def test_prepare_of_the_metaclass_gives_the_namespace_filled_in_order():
+    r = run_child(f'''
+        import collections.abc, wx
+        log = []
+        class Namespace(collections.abc.MutableMapping):
+            def __init__(self): self.d = {{}}
+            def __getitem__(self, k): return self.d[k]
+            def __setitem__(self, k, v): log.append(k); self.d[k] = v
+            def __delitem__(self, k): del self.d[k]
+            def __iter__(self): return iter(self.d)
+            def __len__(self): return len(self.d)
+        class Meta(type(wx.Panel)):
+            @classmethod
+            def __prepare__(mcls, name, bases, **kw):
+                log.append(("prepare", name, [b.__name__ for b in bases], kw))
+                return Namespace()
+            def __new__(mcls, name, bases, ns, **kw):
+                log.append(("new", type(ns).__name__, ns.get("__module__"), ns.get("__qualname__")))
+                return super().__new__(mcls, name, bases, dict(ns))
+        class Panel(wx.Panel, metaclass=Meta): pass
+        class Frame(wx.Frame, metaclass=Meta): pass
+        wx.Panel, wx.Frame = Panel, Frame
+        del log[:]
+        import oxb_wxctrls as m
+        emit(dict(log=log, metaclasses=[type(getattr(m, n)) is Meta for n in {CLASSES!r}]))
+    ''')
+    expected = []
+    for cls, (base, _, _, methods) in REGISTRY.items():
+        expected += [["prepare", cls, [base], {}], "__module__", "__qualname__", *methods,
+                     ["new", "Namespace", "oxb_wxctrls", cls]]
+    assert r == dict(log=expected, metaclasses=[True] * 4)
+
+
+SUBINTERPRETER = '''
+import os, tempfile
+{api_check}
+import oxb_wxctrls
+fd, out = tempfile.mkstemp()
+code = """
+import sys
+sys.path[:0] = %r
+try:
+    import oxb_wxctrls
+    result = ["imported", ""]
+except BaseException as e:
+    result = [type(e).__name__, str(e)]
+open(%r, "w").write(repr(result))
+""" % (sys.path[:2], out)
+{run}
+result = eval(open(out).read())
+os.close(fd); os.remove(out)
+emit(dict(available=True, result=result, main=sys.modules["oxb_wxctrls"] is oxb_wxctrls))
+'''
+SUBINTERPRETER_APIS = {
+    "_xxsubinterpreters": ("import _xxsubinterpreters as api",
+                           "i = api.create(isolated=False); api.run_string(i, code); api.destroy(i)"),
+    "_testcapi.run_in_subinterp": ("import _testcapi as api; api.run_in_subinterp",
+                                   "assert api.run_in_subinterp(code) == 0"),
+}
+
+
+@pytest.mark.parametrize("api", SUBINTERPRETER_APIS)
+def test_import_in_a_sub_interpreter_after_the_main_one_is_refused(api):
+    check, run = SUBINTERPRETER_APIS[api]
+    guarded = f"try:\n    {check}\nexcept (ImportError, AttributeError):\n    emit(dict(available=False)); raise SystemExit"
+    r = run_child(SUBINTERPRETER.format(api_check=guarded, run=run))
+    if not r["available"]:
+        pytest.skip(f"{api} is not available on this interpreter")
+    assert r == dict(available=True, main=True, result=[
+        "ImportError", "Interpreter change detected - this module can only be loaded into one interpreter per process."])
+
+
+def test_exec_on_a_second_module_object_is_refused_and_the_first_is_kept():
+    r = run_child('''
+        import _imp, importlib.util
+        spec = importlib.util.find_spec("oxb_wxctrls")
+        first, second = _imp.create_dynamic(spec), _imp.create_dynamic(spec)
+        distinct = first is not second
+        _imp.exec_dynamic(first)
+        registered = sys.modules.get("oxb_wxctrls") is first
+        first.__test__ = "marker"
+        try:
+            _imp.exec_dynamic(second)
+            refused = None
+        except Exception as e:
+            refused = failure(e)
+        again = _imp.create_dynamic(spec)
+        _imp.exec_dynamic(again)
+        emit(dict(distinct=distinct, registered=registered, refused=refused, again=again is first,
+                  marker=first.__test__, second=sorted(k for k in vars(second) if not k.startswith("__"))))
+    ''')
+    assert r == dict(distinct=True, registered=True, again=True, marker="marker", second=[], refused=dict(
+        type="RuntimeError", entries=[],
+        msg="Module 'oxb_wxctrls' has already been imported. Re-initialisation is not supported."))
+
+
+def test_create_copies_the_spec_attributes_including_path():
+    r = run_child('''
+        import _imp, importlib.util
+        found = importlib.util.find_spec("oxb_wxctrls")
+        locations = ["somewhere"]
+        spec = importlib.util.spec_from_file_location("oxb_wxctrls", found.origin,
+                                                      submodule_search_locations=locations)
+        m = _imp.create_dynamic(spec)
+        copied = [m.__name__ == "oxb_wxctrls", m.__loader__ is spec.loader, m.__file__ == spec.origin,
+                  m.__package__ == spec.parent, m.__path__ is locations]
+        _imp.exec_dynamic(m)
+        emit(copied + [sys.modules["oxb_wxctrls"] is m, m.__doc__ is None, hasattr(m, "ImagePanelAssist")])
+    ''')
+    assert r == [True] * 8
+
+
+IS_312 = sys.version_info[:2] == (3, 12)
+WARNING = "compile time Python version 3.11 of module 'oxb_wxctrls' does not match runtime version 3.12"
+WARNING_IMPORT = '''
+import warnings
+with warnings.catch_warnings(record=True) as seen:
+    warnings.simplefilter("always")
+    import oxb_wxctrls
+emit([[w.category.__name__, str(w.message)] for w in seen])
+'''
+WARNING_AS_ERROR = '''
+try:
+    import oxb_wxctrls
+    r = {"imported": True}
+except BaseException as e:
+    r = failure(e)
+r["registered"] = "oxb_wxctrls" in sys.modules
+import warnings
+warnings.simplefilter("ignore")
+import oxb_wxctrls
+r["later"] = hasattr(oxb_wxctrls, "BigEventDashBoard")
+emit(r)
+'''
+
+
+@pytest.mark.skipif(not IS_312, reason="build/py312-vcheck is a 3.12 build")
+def test_version_mismatch_warns_with_the_exact_text_and_goes_on():
+    assert run_child(WARNING_IMPORT, build=VCHECK_BUILD) == [["RuntimeWarning", WARNING]]
+
+
+@pytest.mark.skipif(not IS_312, reason="build/py312-vcheck is a 3.12 build")
+def test_version_warning_as_error_fails_the_import_without_an_entry():
+    r = run_child(WARNING_AS_ERROR, build=VCHECK_BUILD, flags=["-W", "error::RuntimeWarning"])
+    assert r == dict(type="RuntimeWarning", msg=WARNING, entries=[], registered=False, later=True)
+
+
+def test_matching_version_gives_no_warning():
+    assert run_child(WARNING_IMPORT) == []
