@@ -50,14 +50,12 @@ Ref getattr(const Ref& obj, const Const& name);
 // items[0](items[1], ...); the last PyTuple_GET_SIZE(kwnames) items are keyword values.
 Ref call(Args&& items, PyObject* kwnames = nullptr);
 
-// The running body: bound parameters (borrowed), locals, the line of the running
-// statement, and the globals of the method.
+// The running body: bound parameters (borrowed), the globals of the method, and locals.
 struct Ctx {
     static constexpr int max_locals = 8;
 
     PyObject* const* params;
     PyObject* globals;
-    int line;
     Ref locals[max_locals];
 
     Ref param(int i) const { return Ref::borrow(params[i]); }

@@ -105,21 +105,12 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
     if (used < kw.n) reject_keywords(m, a, kw);
 }
 
-void run(const MethodInfo& m, Ctx& c) {
-    switch (m.def->shape) {
-        case Shape::finaliser:
-            return;
-        case Shape::hook:
-            c.line = m.def_line + 1;
-            // Skip is usually a method: called unbound with the event, no bound method made.
-            take(PyObject_VectorcallMethod(wxn::Skip.get(), c.params + 1,
-                                           1 | PY_VECTORCALL_ARGUMENTS_OFFSET, nullptr));
-            return;
-        default:
-            for (std::size_t i = 0; i < m.body.size(); ++i) {
-                c.line = m.def_line + 1 + static_cast<int>(i);
-                m.body[i](c);
-            }
+// A constructor's or opener's statements in order; `line` follows the running one.
+void run_body(const MethodInfo& m, PyObject* const* params, PyObject* globals, int& line) {
+    Ctx c{params, globals, {}};
+    for (std::size_t i = 0; i < m.body.size(); ++i) {
+        line = m.def_line + 1 + static_cast<int>(i);
+        m.body[i](c);
     }
 }
 
@@ -127,16 +118,26 @@ PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                  const Keywords& kw) noexcept {
     const MethodInfo& m = *self->info;
     PyObject* bound[7];
-    Ctx c{bound, self->globals, m.def_line, {}};
+    int line = m.def_line;
     try {
         bind(self, args, nargs, kw, bound);
-        run(m, c);
+        switch (m.def->shape) {
+            case Shape::finaliser:
+                break;
+            case Shape::hook:
+                line = m.def_line + 1;
+                // Skip is usually a method: called unbound with the event, no bound method made.
+                take(PyObject_VectorcallMethod(wxn::Skip.get(), bound + 1, 1, nullptr));
+                break;
+            default:
+                run_body(m, bound, self->globals, line);
+        }
         Py_RETURN_NONE;
     } catch (const Fail&) {
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     }
-    add_entry(m.entry.c_str(), c.line, self->globals);
+    add_entry(m.entry.c_str(), line, self->globals);
     return nullptr;
 }
 
