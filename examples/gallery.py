@@ -10,7 +10,8 @@ import threading
 import traceback
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "build", "py311"))
+# The build that `scripts/gallery` makes, unless the test suites point elsewhere.
+sys.path.insert(0, os.environ.get("OXB_BUILD_DIR") or os.path.join(ROOT, "build", "py311"))
 
 import wx  # noqa: E402
 import wx.grid  # noqa: E402
@@ -292,10 +293,12 @@ def button_padding(parent):
     return padding
 
 
-def show_readout(fields, found, size):
-    """Writes pointer position, pixel colour and image size into a form's read-only fields."""
+def show_readout(fields, view):
+    """Writes the pointer's position and pixel colour and the image size into a form's read-only fields."""
+    found = view.pixel_at(view.pointer) if view.pointer else None
     x, y, rgb = (found[0], found[1], "%d,%d,%d" % found[2]) if found else ("", "", "")
-    for name, value in (("ui_x", x), ("ui_y", y), ("ui_rgb", rgb), ("ui_width", size[0]), ("ui_height", size[1])):
+    width, height = view.size()
+    for name, value in (("ui_x", x), ("ui_y", y), ("ui_rgb", rgb), ("ui_width", width), ("ui_height", height)):
         getattr(fields, name).ChangeValue(str(value))
 
 
@@ -338,15 +341,15 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
         widen_to_fit(self, dict(READOUT_SAMPLES, m_button7="x"))
         self.ui_panel_assist.InvalidateBestSize()
         self.Layout()
-        self.show_size()
+        self.update_readouts()
 
-    def readouts(self):
-        """The windows carrying read-only fields: this panel, and the assist window while there is one."""
+    def mirrors(self):
+        """This panel and, while there is one, the assist window: both show the same settings and read-outs."""
         return [self] + ([self.gallery.assist] if self.gallery.assist else [])
 
-    def show_size(self, found=None):
-        for fields in self.readouts():
-            show_readout(fields, found, self.view.size())
+    def update_readouts(self):
+        for fields in self.mirrors():
+            show_readout(fields, self.view)
 
     # Settings changed here or in the assist window go through these, so both show the same.
 
@@ -354,17 +357,18 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
         if self.gallery.assist:
             self.view.custom_rate = self.gallery.assist.ui_zoom_rate.GetValue()
         self.view.set(zoom=index)
-        for w in self.readouts():
+        for w in self.mirrors():
             w.ui_zoom_mode.SetSelection(index)
+        self.update_readouts()
         self.gallery.detail(self.ui_zoom_mode.GetString(index))
 
     def set_rotation(self, index):
         if self.gallery.assist:
             self.view.custom_angle = self.gallery.assist.ui_angle_degree.GetValue()
         self.view.set(rotation=index)
-        for w in self.readouts():
+        for w in self.mirrors():
             w.ui_angle.SetSelection(index)
-        self.show_size()
+        self.update_readouts()
         self.gallery.detail(self.ui_angle.GetString(index))
 
     def set_lines(self, middle=None, following=None):
@@ -372,7 +376,7 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
             self.view.set(middle=middle)
         if following is not None:
             self.view.set(following=following)
-        for w in self.readouts():
+        for w in self.mirrors():
             w.ui_checkbox_middle_lines.SetValue(self.view.middle)
             w.ui_checkbox_follow_lines.SetValue(self.view.following)
         self.gallery.detail(f"中线 {'on' if self.view.middle else 'off'}, "
@@ -407,7 +411,7 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
     @hook
     def on_load_image(self, event):
         if self.gallery.load_into(self.view):
-            self.show_size()
+            self.update_readouts()
 
     @hook
     def on_start_dragging(self, event):
@@ -417,7 +421,7 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
     @hook
     def on_mouse_motion(self, event):
         found = self.view.pointer_moved(event)
-        self.show_size(found)
+        self.update_readouts()
         self.gallery.detail(f"X {found[0]}, Y {found[1]}, RGB {found[2]}" if found else "outside the image")
         event.Skip()
 
@@ -445,12 +449,12 @@ class GalleryImage(oxb_wxctrls.Image):
         widen_to_fit(self, READOUT_SAMPLES)
         self.ui_panel_info.InvalidateBestSize()
         self.Layout()
-        show_readout(self, None, self.view.size())
+        show_readout(self, self.view)
 
     def chosen(self, event, **settings):
         """Applies a context-menu command and names the item that was chosen."""
         self.view.set(**settings)
-        show_readout(self, None, self.view.size())
+        show_readout(self, self.view)
         item = self.ui_poup_menu.FindItemById(event.GetId())
         self.gallery.detail(item.GetItemLabelText() if item else "")
 
@@ -472,7 +476,7 @@ class GalleryImage(oxb_wxctrls.Image):
     @hook
     def on_mouse_motion(self, event):
         found = self.view.pointer_moved(event)
-        show_readout(self, found, self.view.size())
+        show_readout(self, self.view)
         self.gallery.detail(f"X {found[0]}, Y {found[1]}, RGB {found[2]}" if found else "outside the image")
         event.Skip()
 
@@ -519,7 +523,7 @@ class GalleryImage(oxb_wxctrls.Image):
     @hook
     def on_load_image(self, event):
         if self.gallery.load_into(self.view):
-            show_readout(self, None, self.view.size())
+            show_readout(self, self.view)
 
     @hook
     def on_save_current_view(self, event):
@@ -587,7 +591,7 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
         if self.panel:
             self.panel.view.set(custom_rate=self.ui_zoom_rate.GetValue(),
                                 custom_angle=self.ui_angle_degree.GetValue())
-            self.panel.show_size()
+            self.panel.update_readouts()
 
     @hook
     def on_close(self, event):
@@ -633,7 +637,7 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
     @hook
     def on_load_image(self, event):
         if self.panel and self.gallery.load_into(self.panel.view):
-            self.panel.show_size()
+            self.panel.update_readouts()
 
     @hook
     def on_save_image(self, event):
@@ -650,13 +654,21 @@ class Gallery(wx.Frame):
         self.assist = None
         self.CreateStatusBar(2)
         self.SetStatusWidths([-2, -3])
-        self.report("", "hooks that fire are named here")
+        self.SetStatusText("hook: none has fired yet", 0)
         self.notebook = wx.Notebook(self)
         self.dashboard = self.add_page("BigEventDashBoard", lambda page: GalleryDashboard(page, self))
         self.image_panel = self.add_page("ImagePanel", lambda page: GalleryImagePanel(page, self))
         self.image = self.add_page("Image", lambda page: GalleryImage(page, self))
         self.add_assist_page()
         self.make_menu()
+        self.notebook.Bind(wx.EVT_NOTEBOOK_PAGE_CHANGED, self.on_page_changed)
+
+    def on_page_changed(self, event):
+        # Keyboard focus would land in the first read-only field; the picture is where it is useful.
+        form = {1: self.image_panel, 2: self.image}.get(event.GetSelection())
+        if form:
+            form.ui_image.SetFocus()
+        event.Skip()
 
     # --- pages ----------------------------------------------------------------------------------
 
@@ -854,10 +866,13 @@ class Screenshots:
         bmp.SaveFile(path, wx.BITMAP_TYPE_PNG)
         print(path, flush=True)
 
-    def expect(self, hook_name):
+    def expect(self, hook_name, what=None, got=None, wanted=None):
+        """Checks that the hook fired, and optionally that its override did what it should."""
         status = self.gallery.GetStatusBar().GetStatusText(0)
         if status != f"hook: {hook_name}":
             self.failures.append(f"expected {hook_name} to fire, status bar shows {status!r}")
+        elif what and got != wanted:
+            self.failures.append(f"after {hook_name}, {what} is {got!r}, expected {wanted!r}")
         else:
             print(f"  {hook_name} fired: {self.gallery.GetStatusBar().GetStatusText(1)}", flush=True)
 
@@ -897,10 +912,10 @@ class Screenshots:
             yield 200
             sim.MouseClick()
             yield 400
-            self.expect("ImagePanel.on_show_following_lines")
+            self.expect("ImagePanel.on_show_following_lines", "following lines shown", panel.view.following, True)
             sim.MouseMove(self.point(panel.ui_image, 0.42, 0.38))
             yield 400
-            self.expect("ImagePanel.on_mouse_motion")
+            self.expect("ImagePanel.on_mouse_motion", "the X read-out", panel.ui_x.GetValue() != "", True)
             self.grab(panel, "image_panel.png")
         else:
             self.skipped("ImagePanel", "image_panel.png")
@@ -911,7 +926,7 @@ class Screenshots:
             image = g.image
             sim.MouseMove(self.point(image.ui_image, 0.3, 0.7))
             yield 400
-            self.expect("Image.on_mouse_motion")
+            self.expect("Image.on_mouse_motion", "the RGB read-out", image.ui_rgb.GetValue() != "", True)
             self.grab(image, "image.png")
             # A right press on the panel's own area beside the information strip opens the menu.
             info = image.ui_panel_info.GetRect()
@@ -921,7 +936,7 @@ class Screenshots:
             # Outside this generator: the popup runs its own event loop, in which the walk goes on.
             wx.CallAfter(sim.MouseClick, wx.MOUSE_BTN_RIGHT)
             yield 3000
-            self.expect("Image.on_rotation_cw90")
+            self.expect("Image.on_rotation_cw90", "the width read-out", image.ui_width.GetValue(), "320")
         else:
             self.skipped("Image", "image.png")
             self.skipped("Image", "image_context_menu.png")
@@ -936,6 +951,17 @@ class Screenshots:
             sim.MouseClick()
             yield 400
             self.expect("ImagePanelAssist.on_select_line_color")
+            # The assist's rotation choice drives the ImagePanel: two steps down is 180°.
+            assist.ui_angle.SetFocus()
+            yield 200
+            sim.Char(wx.WXK_DOWN)
+            sim.Char(wx.WXK_DOWN)
+            yield 400
+            if g.image_panel:
+                self.expect("ImagePanelAssist.on_change_rotation", "the ImagePanel's rotation choice",
+                            g.image_panel.ui_angle.GetSelection(), ROTATION_180)
+            else:
+                self.expect("ImagePanelAssist.on_change_rotation")
             self.grab(assist, "image_panel_assist.png")
         else:
             self.skipped("ImagePanelAssist", "image_panel_assist.png")
