@@ -42,7 +42,7 @@ def hook(fn):
 
     @functools.wraps(fn)
     def run(self, event):
-        self.gallery.report(f"{form_name(self)}.{fn.__name__}")
+        self.gallery.report(f"hook: {form_name(self)}.{fn.__name__}")
         return fn(self, event)
 
     return run
@@ -137,6 +137,10 @@ class ImageView:
                 img = img.Rotate90(False)
             elif self.rotation == ROTATION_CUSTOM and self.custom_angle % 360:
                 # wx.Image.Rotate turns anticlockwise for positive angles; the angle here is clockwise.
+                # With an alpha channel the corners it adds stay transparent instead of black.
+                img = img.Copy()
+                if not img.HasAlpha():
+                    img.InitAlpha()
                 centre = wx.Point(img.GetWidth() // 2, img.GetHeight() // 2)
                 img = img.Rotate(-math.radians(self.custom_angle), centre, True)
             self._rotated = (key, img)
@@ -170,7 +174,7 @@ class ImageView:
         s, x0, y0, *_ = self.geometry()
         img = self.image()
         x, y = math.floor((pos[0] - x0) / s), math.floor((pos[1] - y0) / s)
-        if 0 <= x < img.GetWidth() and 0 <= y < img.GetHeight():
+        if 0 <= x < img.GetWidth() and 0 <= y < img.GetHeight() and not (img.HasAlpha() and img.IsTransparent(x, y)):
             return x, y, (img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y))
         return None
 
@@ -437,11 +441,6 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
 class GalleryImage(oxb_wxctrls.Image):
     """An image viewer on Image, driven by its right-click context menu."""
 
-    ZOOMS = {"on_zoom_fit_page": ZOOM_FIT_PAGE, "on_zoom_fit_width": ZOOM_FIT_WIDTH,
-             "on_zoom_fit_height": ZOOM_FIT_HEIGHT, "on_zoom_none": ZOOM_NONE}
-    ROTATIONS = {"on_rotation_none": ROTATION_NONE, "on_rotation_cw90": ROTATION_CW90,
-                 "on_rotation_180": ROTATION_180, "on_rotation_ccw90": ROTATION_CCW90}
-
     def __init__(self, parent, gallery):
         oxb_wxctrls.Image.__init__(self, parent)
         self.gallery = gallery
@@ -582,12 +581,12 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
         self.ui_button_follow_line_color.SetBackgroundColour(panel.view.colours["follow"])
 
     def follow_lines_toggled(self, event):
-        self.gallery.report("ImagePanelAssist.ui_checkbox_follow_lines (the gallery's own binding)")
+        self.gallery.report("no hook, gallery binding: ui_checkbox_follow_lines")
         if self.panel:
             self.panel.set_lines(following=self.ui_checkbox_follow_lines.GetValue())
 
     def custom_value_changed(self, event):
-        self.gallery.report("ImagePanelAssist custom zoom rate / angle (the gallery's own binding)")
+        self.gallery.report("no hook, gallery binding: ui_zoom_rate / ui_angle_degree")
         if self.panel:
             self.panel.view.set(custom_rate=self.ui_zoom_rate.GetValue(),
                                 custom_angle=self.ui_angle_degree.GetValue())
@@ -761,8 +760,8 @@ class Gallery(wx.Frame):
 
     # --- what the hooks share -----------------------------------------------------------------
 
-    def report(self, hook_name, detail=""):
-        self.SetStatusText(f"hook: {hook_name}" if hook_name else "", 0)
+    def report(self, what, detail=""):
+        self.SetStatusText(what, 0)
         self.SetStatusText(detail, 1)
 
     def detail(self, text):
@@ -962,6 +961,12 @@ class Screenshots:
                             g.image_panel.ui_angle.GetSelection(), ROTATION_180)
             else:
                 self.expect("ImagePanelAssist.on_change_rotation")
+            if g.image_panel:
+                # Left of the assist window, over the ImagePanel's picture: the read-outs show up in both.
+                sim.MouseMove(self.point(g.image_panel.ui_image, 0.3, 0.6))
+                yield 400
+                self.expect("ImagePanel.on_mouse_motion", "the assist's RGB read-out",
+                            assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
             self.grab(assist, "image_panel_assist.png")
         else:
             self.skipped("ImagePanelAssist", "image_panel_assist.png")
