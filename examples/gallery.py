@@ -7,6 +7,7 @@ import math
 import os
 import sys
 import threading
+import time
 import traceback
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -819,7 +820,13 @@ def screen_dc():
 
 
 class Screenshots:
-    """Walks through the gallery with real pointer and key input and saves one PNG per available form."""
+    """Walks through the gallery with real pointer and key input and saves one PNG per available form.
+
+    The walk is a generator: it yields a delay in milliseconds, or a condition to wait for (the hook
+    it provoked showing in the status bar), and the event loop resumes it when that is over.
+    """
+
+    PATIENCE = 10  # seconds to wait for a provoked hook before reporting that it never fired
 
     def __init__(self, gallery, outdir):
         self.gallery, self.outdir = gallery, outdir
@@ -834,16 +841,25 @@ class Screenshots:
 
     def advance(self):
         try:
-            delay = next(self.steps)
+            step = next(self.steps)
         except StopIteration:
             self.finish()
             return
         except Exception:
             traceback.print_exc()
-            self.failures.append("the screenshot script raised")
+            self.failures.append("the screenshot walk raised")
             self.finish()
             return
-        wx.CallLater(delay, self.advance)
+        if callable(step):
+            self.wait_for(step, time.monotonic() + self.PATIENCE)
+        else:
+            wx.CallLater(step, self.advance)
+
+    def wait_for(self, condition, deadline):
+        if condition() or time.monotonic() > deadline:
+            wx.CallLater(200, self.advance)  # time for the redraw the hook asked for
+        else:
+            wx.CallLater(50, self.wait_for, condition, deadline)
 
     def finish(self):
         for failure in self.failures:
@@ -855,6 +871,21 @@ class Screenshots:
 
     # --- helpers ----------------------------------------------------------------------------
 
+    def status(self):
+        return self.gallery.GetStatusBar().GetStatusText(0)
+
+    def fired(self, hook_name):
+        return lambda: self.status() == f"hook: {hook_name}"
+
+    def expect(self, hook_name, what=None, got=None, wanted=None):
+        """Checks that the hook fired, and optionally that its override did what it should."""
+        if not self.fired(hook_name)():
+            self.failures.append(f"expected {hook_name} to fire, status bar shows {self.status()!r}")
+        elif what and got != wanted:
+            self.failures.append(f"after {hook_name}, {what} is {got!r}, expected {wanted!r}")
+        else:
+            print(f"  {hook_name} fired: {self.gallery.GetStatusBar().GetStatusText(1)}", flush=True)
+
     def grab(self, window, name):
         rect = window.GetScreenRect()
         bmp = wx.Bitmap(rect.width, rect.height, 24)
@@ -865,31 +896,19 @@ class Screenshots:
         bmp.SaveFile(path, wx.BITMAP_TYPE_PNG)
         print(path, flush=True)
 
-    def expect(self, hook_name, what=None, got=None, wanted=None):
-        """Checks that the hook fired, and optionally that its override did what it should."""
-        status = self.gallery.GetStatusBar().GetStatusText(0)
-        if status != f"hook: {hook_name}":
-            self.failures.append(f"expected {hook_name} to fire, status bar shows {status!r}")
-        elif what and got != wanted:
-            self.failures.append(f"after {hook_name}, {what} is {got!r}, expected {wanted!r}")
-        else:
-            print(f"  {hook_name} fired: {self.gallery.GetStatusBar().GetStatusText(1)}", flush=True)
-
     def point(self, window, fx=0.5, fy=0.5, pos=None):
         size = window.GetClientSize()
         return window.ClientToScreen(pos or wx.Point(round(size.width * fx), round(size.height * fy)))
 
-    def show_page(self, index):
-        self.gallery.notebook.SetSelection(index)
-
-    def skipped(self, name, filename):
-        print(f"{filename} skipped: {name} is not available yet", flush=True)
+    def skipped(self, name, *filenames):
+        for filename in filenames:
+            print(f"{filename} skipped: {name} is not available yet", flush=True)
 
     # --- the walk ---------------------------------------------------------------------------
 
     def script(self):
         g, sim = self.gallery, self.sim
-        self.show_page(0)
+        g.notebook.SetSelection(0)
         yield 400
         if g.dashboard:
             grid = g.dashboard.ui_grid_error_history
@@ -897,91 +916,96 @@ class Screenshots:
             sim.MouseMove(self.point(grid.GetGridWindow(), pos=cell.GetTopLeft() + wx.Point(10, cell.height // 2)))
             yield 200
             sim.MouseDblClick()
-            yield 500
+            yield self.fired("BigEventDashBoard.on_show_error_detail")
             self.expect("BigEventDashBoard.on_show_error_detail")
             self.grab(g.dashboard, "dashboard.png")
         else:
             self.skipped("BigEventDashBoard", "dashboard.png")
 
-        self.show_page(1)
+        g.notebook.SetSelection(1)
         yield 400
         if g.image_panel:
             panel = g.image_panel
             sim.MouseMove(self.point(panel.ui_checkbox_follow_lines, 0.2, 0.5))
             yield 200
             sim.MouseClick()
-            yield 400
+            yield self.fired("ImagePanel.on_show_following_lines")
             self.expect("ImagePanel.on_show_following_lines", "following lines shown", panel.view.following, True)
             sim.MouseMove(self.point(panel.ui_image, 0.42, 0.38))
-            yield 400
+            yield self.fired("ImagePanel.on_mouse_motion")
             self.expect("ImagePanel.on_mouse_motion", "the X read-out", panel.ui_x.GetValue() != "", True)
             self.grab(panel, "image_panel.png")
         else:
             self.skipped("ImagePanel", "image_panel.png")
 
-        self.show_page(2)
+        g.notebook.SetSelection(2)
         yield 400
         if g.image:
             image = g.image
             sim.MouseMove(self.point(image.ui_image, 0.3, 0.7))
-            yield 400
+            yield self.fired("Image.on_mouse_motion")
             self.expect("Image.on_mouse_motion", "the RGB read-out", image.ui_rgb.GetValue() != "", True)
             self.grab(image, "image.png")
             # A right press on the panel's own area beside the information strip opens the menu.
             info = image.ui_panel_info.GetRect()
             sim.MouseMove(self.point(image, pos=wx.Point(info.GetRight() + 40, info.GetTop() + 4)))
             yield 300
-            wx.CallLater(700, self.walk_context_menu, image)
-            # Outside this generator: the popup runs its own event loop, in which the walk goes on.
+            # The popup runs an event loop of its own: the menu walk goes on from timers inside it.
             wx.CallAfter(sim.MouseClick, wx.MOUSE_BTN_RIGHT)
-            yield 3000
+            wx.CallLater(100, self.walk_context_menu, image, time.monotonic() + self.PATIENCE)
+            yield self.fired("Image.on_rotation_cw90")
             self.expect("Image.on_rotation_cw90", "the width read-out", image.ui_width.GetValue(), "320")
         else:
-            self.skipped("Image", "image.png")
-            self.skipped("Image", "image_context_menu.png")
+            self.skipped("Image", "image.png", "image_context_menu.png")
 
-        if g.assist:
-            self.show_page(1)
-            g.open_assist()
-            yield 600
-            assist = g.assist
-            sim.MouseMove(self.point(assist.ui_button_follow_line_color))
-            yield 200
-            sim.MouseClick()
-            yield 400
-            self.expect("ImagePanelAssist.on_select_line_color")
-            # The assist's rotation choice drives the ImagePanel: two steps down is 180°.
-            assist.ui_angle.SetFocus()
-            yield 200
-            sim.Char(wx.WXK_DOWN)
-            sim.Char(wx.WXK_DOWN)
-            yield 400
-            if g.image_panel:
-                self.expect("ImagePanelAssist.on_change_rotation", "the ImagePanel's rotation choice",
-                            g.image_panel.ui_angle.GetSelection(), ROTATION_180)
-            else:
-                self.expect("ImagePanelAssist.on_change_rotation")
-            if g.image_panel:
-                # Left of the assist window, over the ImagePanel's picture: the read-outs show up in both.
-                sim.MouseMove(self.point(g.image_panel.ui_image, 0.3, 0.6))
-                yield 400
-                self.expect("ImagePanel.on_mouse_motion", "the assist's RGB read-out",
-                            assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
-            self.grab(assist, "image_panel_assist.png")
-        else:
+        if not g.assist:
             self.skipped("ImagePanelAssist", "image_panel_assist.png")
+            return
+        assist = g.assist
+        g.notebook.SetSelection(1)
+        g.open_assist()
+        yield 600
+        sim.MouseMove(self.point(assist.ui_button_follow_line_color))
+        yield 200
+        sim.MouseClick()
+        yield self.fired("ImagePanelAssist.on_select_line_color")
+        self.expect("ImagePanelAssist.on_select_line_color")
+        # The assist's rotation choice drives the ImagePanel: two steps down is 180°.
+        assist.ui_angle.SetFocus()
+        yield 200
+        sim.Char(wx.WXK_DOWN)
+        sim.Char(wx.WXK_DOWN)
+        rotated = self.fired("ImagePanelAssist.on_change_rotation")
+        yield lambda: assist.ui_angle.GetSelection() == ROTATION_180 and rotated()
+        if g.image_panel:
+            self.expect("ImagePanelAssist.on_change_rotation", "the ImagePanel's rotation choice",
+                        g.image_panel.ui_angle.GetSelection(), ROTATION_180)
+            # Left of the assist window, over the ImagePanel's picture: the read-outs show up in both.
+            sim.MouseMove(self.point(g.image_panel.ui_image, 0.3, 0.6))
+            yield self.fired("ImagePanel.on_mouse_motion")
+            self.expect("ImagePanel.on_mouse_motion", "the assist's RGB read-out",
+                        assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
+        else:
+            self.expect("ImagePanelAssist.on_change_rotation")
+        self.grab(assist, "image_panel_assist.png")
 
-    def walk_context_menu(self, image):
-        """Runs inside the popup's event loop: opens 图像旋转, photographs the menu, picks 顺时针90°."""
-        if self.gallery.GetStatusBar().GetStatusText(0) != "hook: Image.ImageOnContextMenu":
-            self.failures.append("the right press beside the information strip did not reach ImageOnContextMenu")
+    def walk_context_menu(self, image, deadline):
+        """Inside the popup's loop: opens 图像旋转, photographs the menu, then picks 顺时针90°."""
+        if self.status() != "hook: Image.ImageOnContextMenu":
+            if time.monotonic() < deadline:
+                wx.CallLater(100, self.walk_context_menu, image, deadline)
+            else:
+                self.failures.append("the right press beside the information strip did not reach ImageOnContextMenu")
             return
         print("  Image.ImageOnContextMenu fired", flush=True)
+        wx.CallLater(300, self.open_rotation_submenu, image)
+
+    def open_rotation_submenu(self, image):
         for key in (wx.WXK_DOWN, wx.WXK_DOWN, wx.WXK_RIGHT, wx.WXK_DOWN):
             self.sim.Char(key)
-        wx.CallLater(500, self.finish_context_menu, image)
+        wx.CallLater(500, self.pick_from_menu, image)
 
-    def finish_context_menu(self, image):
+    def pick_from_menu(self, image):
         self.grab(image, "image_context_menu.png")
         self.sim.Char(wx.WXK_RETURN)
 
