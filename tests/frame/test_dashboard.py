@@ -219,21 +219,25 @@ def test_wx_and_underscore_are_looked_up_at_each_use(parent, calls, monkeypatch)
     assert after.reads[0] == "ALIGN_CENTER"
 
 
-@pytest.mark.parametrize("name,statement", [("_", 19), ("wx", 1)])
-def test_deleted_global_falls_back_to_builtins_then_name_error(name, statement, parent, calls, monkeypatch):
-    value = vars(oxb_wxctrls)[name]
-    monkeypatch.delattr(oxb_wxctrls, name)
-    monkeypatch.setattr(builtins, name, value, raising=False)
+def test_globals_deleted_from_the_module_are_found_in_builtins(parent, calls, monkeypatch):
+    logged = LoggedModule(wx)
+    for name, value in [("_", lambda text: "b:" + text), ("wx", logged)]:
+        monkeypatch.delattr(oxb_wxctrls, name)
+        monkeypatch.setattr(builtins, name, value, raising=False)
     D(parent)
-    assert describe(calls, {})[-1][0] == "Bind"
-    monkeypatch.delattr(builtins, name)
-    calls.clear()
+    assert [c.args[1] for c in calls if c.func == "SetColLabelValue"] == ["b:级别", "b:时间戳", "b:消息"]
+    assert logged.reads == WX_READS
+
+
+@pytest.mark.parametrize("name,statement", [("_", 19), ("wx", 1)])
+def test_global_found_nowhere_is_a_name_error_at_its_first_use(name, statement, parent, calls, monkeypatch):
+    monkeypatch.delattr(oxb_wxctrls, name)
+    monkeypatch.delattr(builtins, name, raising=False)
     with pytest.raises(NameError) as info:
         D(parent)
     assert str(info.value) == f"name '{name}' is not defined"
     assert entries(info.value.__traceback__) == [("oxb_wxctrls.BigEventDashBoard.__init__", FIRST_LINE + statement)]
-    made = [c.func for c in calls]
-    assert made == [r[0] for s, r in SEQUENCE if s < statement and r[0] != "_"]
+    assert [c.func for c in calls] == [r[0] for s, r in SEQUENCE if s < statement and r[0] != "_"]
 
 
 @pytest.mark.parametrize("k", range(1, len(SEQUENCE) + 1),

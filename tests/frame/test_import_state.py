@@ -341,7 +341,7 @@ def test_exec_on_a_second_module_object_is_refused_and_the_first_is_kept():
         msg="Module 'oxb_wxctrls' has already been imported. Re-initialisation is not supported."))
 
 
-def test_create_copies_the_spec_attributes_including_path():
+def test_create_copies_loader_origin_parent_and_search_locations():
     r = run_child('''
         import _imp, importlib.util
         found = importlib.util.find_spec("oxb_wxctrls")
@@ -352,9 +352,50 @@ def test_create_copies_the_spec_attributes_including_path():
         copied = [m.__name__ == "oxb_wxctrls", m.__loader__ is spec.loader, m.__file__ == spec.origin,
                   m.__package__ == spec.parent, m.__path__ is locations]
         _imp.exec_dynamic(m)
-        emit(copied + [sys.modules["oxb_wxctrls"] is m, m.__doc__ is None, hasattr(m, "ImagePanelAssist")])
+        emit(copied + [m.__doc__ is None, hasattr(m, "ImagePanelAssist")])
     ''')
-    assert r == [True] * 8
+    assert r == [True] * 7
+
+
+def test_create_skips_missing_attributes_of_the_import_spec_and_fails_on_other_errors():
+    r = run_child('''
+        import _imp, importlib.util
+        found = importlib.util.find_spec("oxb_wxctrls")
+        exc = LookupError("parent")
+        class Spec:
+            name, origin = "oxb_wxctrls", found.origin
+            def __init__(self, fail): self.fail = fail
+            loader = property(lambda self: found.loader)
+            @property
+            def parent(self):
+                if self.fail == "parent": raise exc
+                return ""
+            @property
+            def submodule_search_locations(self):
+                raise AttributeError("none")
+        try:
+            _imp.create_dynamic(Spec("parent"))
+            refused = None
+        except LookupError as e:
+            refused = [e is exc, entries(e.__traceback__)]
+        m = _imp.create_dynamic(Spec(None))
+        emit(dict(refused=refused, path=hasattr(m, "__path__"), loader=m.__loader__ is found.loader))
+    ''')
+    assert r == dict(refused=[True, []], path=False, loader=True)
+
+
+@pytest.mark.parametrize("held", [False, True])
+def test_exec_registers_the_module_unless_the_name_is_taken(held):
+    r = run_child(f'''
+        import _imp, importlib.util
+        spec, placeholder = importlib.util.find_spec("oxb_wxctrls"), object()
+        if {held!r}:
+            sys.modules["oxb_wxctrls"] = placeholder
+        m = _imp.create_dynamic(spec)
+        _imp.exec_dynamic(m)
+        emit(sys.modules["oxb_wxctrls"] is (placeholder if {held!r} else m))
+    ''')
+    assert r is True
 
 
 IS_312 = sys.version_info[:2] == (3, 12)

@@ -1,5 +1,6 @@
 """What a successful import leaves: the module globals, the four classes and the numbering of their lines."""
 import builtins
+import ctypes
 import gettext
 import sys
 
@@ -88,3 +89,16 @@ def test_definition_lines_follow_one_numbering_in_source_order():
             length = _body_length(cls_name, name)
             end, exact = line + (length or 1), length is not None
     assert wrong == []
+
+
+def test_both_exported_entries_give_the_definition_of_this_module():
+    lib = ctypes.PyDLL(oxb_wxctrls.__file__)
+    defs = []
+    for entry in ("PyInit_oxb_wxctrls", "PyInit___init__"):
+        fn = getattr(lib, entry)
+        fn.restype = ctypes.c_void_p
+        defs.append(fn())
+    get_def = ctypes.pythonapi.PyModule_GetDef
+    get_def.restype = ctypes.c_void_p
+    get_def.argtypes = [ctypes.py_object]
+    assert defs[0] == defs[1] == get_def(m) is not None
