@@ -1,0 +1,710 @@
+"""Image in real wxPython: its layout, read-only fields, labels, context menu, constructor arguments and its mouse and menu hooks."""
+import math
+import sys
+
+import pytest
+import wx
+
+from helpers import (EventWitness, SizerEntry, TracebackEntry, fill, flush, hooks_of, is_within,
+                     mouse_event, orientation, post, process, recording_subclass, sizer_entries,
+                     traceback_entries, wait_until, window_at)
+
+STRIP = ["m_staticText1", "ui_x", "m_staticText2", "ui_y", "m_staticText4", "ui_width",
+         "m_staticText5", "ui_height", "m_staticText3", "ui_rgb"]
+STRIP_LABELS = {"m_staticText1": "X", "m_staticText2": "Y", "m_staticText4": "宽",
+                "m_staticText5": "高", "m_staticText3": "RGB"}
+FIELD_WIDTHS = {"ui_x": 40, "ui_y": 40, "ui_width": 40, "ui_height": 40, "ui_rgb": 90}
+
+# Menu items in binding order: attribute, label, hook.
+MENU_ITEMS = [
+    ("ui_zoom_fit_page", "适合页面", "on_zoom_fit_page"),
+    ("ui_zoom_fit_width", "适合宽度", "on_zoom_fit_width"),
+    ("ui_zoom_fit_height", "适合高度", "on_zoom_fit_height"),
+    ("ui_zoom_none", "100%", "on_zoom_none"),
+    ("ui_rotation_none", "0°", "on_rotation_none"),
+    ("ui_rotation_cw90", "顺时针90°", "on_rotation_cw90"),
+    ("ui_rotation_180", "180°", "on_rotation_180"),
+    ("ui_rotation_ccw90", "逆时针90°", "on_rotation_ccw90"),
+    ("ui_load_image", "加载图片", "on_load_image"),
+    ("ui_save_current_view", "彩色", "on_save_current_view"),
+    ("ui_save_grayscale", "灰度", "on_save_grayscale"),
+    ("ui_middle_lines_show", "显示", "on_show_middle_lines"),
+    ("ui_middle_lines_hide", "隐藏", "on_hide_middle_lines"),
+    ("ui_following_lines_show", "显示", "on_show_following_lines"),
+    ("ui_following_lines_hide", "隐藏", "on_hide_following_lines"),
+]
+LABEL = {attr: label for attr, label, _ in MENU_ITEMS}
+HOOK = {attr: hook for attr, _, hook in MENU_ITEMS}
+
+# The popup from top to bottom: a submenu (attribute, label, its items), a plain item, or None for a separator.
+MENU_TREE = [
+    ("ui_zoom", "图像缩放", ["ui_zoom_fit_page", "ui_zoom_fit_width", "ui_zoom_fit_height", "ui_zoom_none"]),
+    ("ui_rotation", "图像旋转", ["ui_rotation_none", "ui_rotation_cw90", "ui_rotation_180",
+                             "ui_rotation_ccw90"]),
+    None,
+    "ui_load_image",
+    ("ui_save", "保存当前选择/显示", ["ui_save_current_view", "ui_save_grayscale"]),
+    None,
+    ("ui_middle_lines", "中线", ["ui_middle_lines_show", "ui_middle_lines_hide"]),
+    ("ui_following_lines", "跟随线", ["ui_following_lines_show", "ui_following_lines_hide"]),
+]
+MENU_OF = {item: entry[0] for entry in MENU_TREE if isinstance(entry, tuple) for item in entry[2]}
+MENU_OF["ui_load_image"] = "ui_poup_menu"
+
+ATTRIBUTES = {
+    "ui_panel_info": wx.Panel,
+    **{name: wx.StaticText for name in STRIP_LABELS},
+    **{name: wx.TextCtrl for name in FIELD_WIDTHS},
+    "ui_image": wx.Panel, "ui_scroll_bar_vertical": wx.ScrollBar, "ui_scroll_bar_horizontal": wx.ScrollBar,
+    "ui_poup_menu": wx.Menu,
+    **{entry[0]: wx.Menu for entry in MENU_TREE if isinstance(entry, tuple)},
+    **{attr: wx.MenuItem for attr in LABEL},
+}
+
+MOUSE_HOOKS = ["on_start_dragging", "on_mouse_motion", "on_mouse_wheel", "on_mouse_right_down",
+               "on_mouse_wheel_scroll"]
+
+
+@pytest.fixture
+def Image(oxb):
+    return oxb.Image
+
+
+def build(frame, cls, *args, **kwargs):
+    panel = cls(frame, *args, **kwargs)
+    fill(frame, panel)
+    return panel
+
+
+def recorded(panel_class, log, frame):
+    return build(frame, recording_subclass(panel_class, log))
+
+
+def calls(log, *, motion=False):
+    """(hook, source) per call; pointer moves on the way to a target are dropped unless motion."""
+    return [(c.hook, c.source) for c in log if motion or c.hook != "on_mouse_motion"]
+
+
+def menu_tree(panel):
+    """The popup as the user meets it, each entry named by the instance attribute that holds it."""
+    names = {id(value): name for name, value in vars(panel).items()}
+    tree = []
+    for item in panel.ui_poup_menu.GetMenuItems():
+        if item.IsSeparator():
+            tree.append(None)
+        elif item.GetSubMenu() is None:
+            tree.append((names.get(id(item)), item.GetItemLabel()))
+        else:
+            sub = item.GetSubMenu()
+            tree.append((names.get(id(sub)), item.GetItemLabel(),
+                         [(names.get(id(i)), i.GetItemLabel()) for i in sub.GetMenuItems()]))
+    return tree
+
+
+def expected_tree(mark=str):
+    tree = []
+    for entry in MENU_TREE:
+        if entry is None:
+            tree.append(None)
+        elif isinstance(entry, str):
+            tree.append((entry, mark(LABEL[entry])))
+        else:
+            attr, label, items = entry
+            tree.append((attr, mark(label), [(i, mark(LABEL[i])) for i in items]))
+    return tree
+
+
+def keys_to_choose(attr):
+    """Keys that walk the open popup to an item and choose it (separators are skipped by the menu)."""
+    entries = [entry for entry in MENU_TREE if entry is not None]
+    for place, entry in enumerate(entries):
+        if entry == attr:
+            return [wx.WXK_DOWN] * (place + 1) + [wx.WXK_RETURN]
+        if isinstance(entry, tuple) and attr in entry[2]:
+            return ([wx.WXK_DOWN] * (place + 1) + [wx.WXK_RIGHT]
+                    + [wx.WXK_DOWN] * entry[2].index(attr) + [wx.WXK_RETURN])
+    raise KeyError(attr)
+
+
+class Popups:
+    """Stands in front of the panel's PopupMenu: notes each call, then (when show) opens the real
+    menu and types keys into it, Escape once they run out, so a test never stays in the menu."""
+
+    open_ms = 250
+    key_ms = 100
+
+    def __init__(self, panel, pointer, show=True):
+        self.calls, self.opened, self.keys = [], [], []
+        self.showing = False
+        real = panel.PopupMenu
+
+        def popup(*args, **kwargs):
+            self.calls.append((args, kwargs))
+            if not show:
+                return True
+            keys = list(self.keys)
+
+            def type_next():
+                if self.showing:
+                    pointer.sim.Char(keys.pop(0) if keys else wx.WXK_ESCAPE)
+                    wx.CallLater(self.key_ms, type_next)
+
+            self.showing = True
+            wx.CallLater(self.open_ms, type_next)
+            try:
+                return real(*args, **kwargs)
+            finally:
+                self.showing = False
+
+        panel.PopupMenu = popup
+        panel.Bind(wx.EVT_MENU_OPEN, self._opened)
+        self.panel = panel
+
+    def _opened(self, event):
+        if event.GetMenu() is self.panel.ui_poup_menu:
+            self.opened.append((menu_tree(self.panel), [i.GetId() for i in all_items(self.panel)]))
+        event.Skip()
+
+    def right_press(self, pointer, target):
+        """A real right press at target; returns once the menu (if any) is closed again."""
+        steps = math.ceil((self.open_ms + self.key_ms * (len(self.keys) + 2)) / pointer.step_ms)
+        pointer.play(pointer.at(target, 1), pointer.at(target), pointer.press(wx.MOUSE_BTN_RIGHT),
+                     *[lambda: None] * steps)
+        assert wait_until(lambda: not self.showing), "the popup menu did not close"
+
+
+def all_items(panel):
+    return [getattr(panel, attr) for attr, _, _ in MENU_ITEMS]
+
+
+def uncovered_points(panel):
+    """Points of the panel that no child covers: in the strip's border and right of the strip."""
+    strip = panel.ui_panel_info.GetRect()
+    return {"border above the strip": (strip.x + 10, 2),
+            "border left of the strip": (2, strip.y + strip.height // 2),
+            "right of the strip": (strip.right + 60, strip.y + strip.height // 2)}
+
+
+# --- what the panel shows -------------------------------------------------------------
+
+def test_window_tree(Image, frame):
+    panel = build(frame, Image)
+    assert list(panel.GetChildren()) == [panel.ui_panel_info, panel.ui_image,
+                                         panel.ui_scroll_bar_vertical, panel.ui_scroll_bar_horizontal]
+    assert list(panel.ui_panel_info.GetChildren()) == [getattr(panel, n) for n in STRIP]
+
+
+def test_sizer_trees(Image, frame):
+    panel = build(frame, Image)
+    outer = panel.GetSizer()
+    assert isinstance(outer, wx.BoxSizer) and orientation(outer) == wx.VERTICAL
+    entries = sizer_entries(outer)
+    row = entries[1].item
+    assert entries == [
+        SizerEntry(panel.ui_panel_info, 0, wx.ALL, 5),
+        SizerEntry(row, 1, wx.EXPAND, 5),
+        SizerEntry(panel.ui_scroll_bar_horizontal, 0, wx.ALL | wx.EXPAND, 0),
+    ]
+    assert isinstance(row, wx.BoxSizer) and orientation(row) == wx.HORIZONTAL
+    assert sizer_entries(row) == [
+        SizerEntry(panel.ui_image, 1, wx.EXPAND | wx.ALL, 0),
+        SizerEntry(panel.ui_scroll_bar_vertical, 0, wx.ALL | wx.EXPAND, 0),
+    ]
+    strip = panel.ui_panel_info.GetSizer()
+    assert isinstance(strip, wx.BoxSizer) and orientation(strip) == wx.HORIZONTAL
+    assert sizer_entries(strip) == [
+        SizerEntry(getattr(panel, name), 0, wx.ALL | wx.ALIGN_CENTER_VERTICAL, 2) for name in STRIP]
+
+
+@pytest.mark.parametrize("size", [(640, 420), (900, 300)], ids=["640x420", "900x300"])
+def test_layout_fills_the_panel(Image, frame, size):
+    frame.SetClientSize(size)
+    panel = build(frame, Image)
+    client = panel.GetClientSize()
+    assert client == frame.GetClientSize()
+    strip, image = panel.ui_panel_info.GetRect(), panel.ui_image.GetRect()
+    vbar, hbar = panel.ui_scroll_bar_vertical.GetRect(), panel.ui_scroll_bar_horizontal.GetRect()
+    # The strip keeps its fitted size inside a border of 5; the image row has no border.
+    assert (strip.x, strip.y, strip.GetSize()) == (5, 5, panel.ui_panel_info.GetSizer().GetMinSize())
+    assert strip.width < client.width - 10
+    assert (image.x, image.y) == (0, strip.y + strip.height + 5)
+    assert (vbar.x, vbar.y, vbar.height) == (image.width, image.y, image.height)
+    assert vbar.x + vbar.width == client.width and vbar.width < 30
+    assert (hbar.x, hbar.y, hbar.width) == (0, image.y + image.height, client.width)
+    assert hbar.y + hbar.height == client.height and hbar.height < 30
+
+
+def test_strip_widgets_sit_in_a_row_centred_vertically(Image, frame):
+    panel = build(frame, Image)
+    height = panel.ui_panel_info.GetClientSize().height
+    rects = [getattr(panel, name).GetRect() for name in STRIP]
+    assert rects[0].x == 2
+    for left, right in zip(rects, rects[1:]):
+        assert right.x == left.x + left.width + 4
+    for name, rect in zip(STRIP, rects):
+        assert abs(2 * rect.y + rect.height - height) <= 1, name
+
+
+def test_attributes_and_their_classes(Image, frame):
+    panel = build(frame, Image)
+    assert {name: type(value) for name, value in vars(panel).items()} == ATTRIBUTES
+    assert len(ATTRIBUTES) == 35
+
+
+def test_strip_labels(Image, frame):
+    panel = build(frame, Image)
+    assert {name: getattr(panel, name).GetLabel() for name in STRIP_LABELS} == STRIP_LABELS
+
+
+@pytest.mark.parametrize("name, width", list(FIELD_WIDTHS.items()), ids=list(FIELD_WIDTHS))
+def test_field_is_empty_centred_read_only(Image, frame, name, width):
+    panel = build(frame, Image)
+    field = getattr(panel, name)
+    assert field.GetValue() == ""
+    style = field.GetWindowStyleFlag()
+    assert style & wx.TE_CENTER == wx.TE_CENTER
+    assert style & wx.TE_READONLY and not field.IsEditable()
+    assert not style & wx.TE_MULTILINE
+    plain = wx.TextCtrl(panel.ui_panel_info)
+    assert field.GetSize() == wx.Size(width, plain.GetSize().height)
+    plain.Destroy()
+
+
+def test_fields_ignore_real_typing(Image, frame, pointer):
+    panel = build(frame, Image)
+    editable = wx.TextCtrl(panel, pos=(400, 250), size=(80, -1))  # the same keys do type here
+    flush()
+    fields = [getattr(panel, name) for name in FIELD_WIDTHS] + [editable]
+    pressed = {field: [] for field in fields}
+    for field in fields:
+        field.Bind(wx.EVT_KEY_DOWN, lambda event, f=field: (pressed[f].append(event.GetKeyCode()),
+                                                            event.Skip()))
+    steps = []
+    for field in fields:
+        steps += [pointer.at(field, 1), pointer.at(field), pointer.press(),
+                  pointer.key(ord("a")), pointer.key(ord("7")), lambda: None]
+    pointer.play(*steps)
+    keys = [ord("A"), ord("7")]
+    assert {f.GetName() + str(i): pressed[f] for i, f in enumerate(fields)} == {
+        f.GetName() + str(i): keys for i, f in enumerate(fields)}, "the keys did not arrive"
+    assert [f.GetValue() for f in fields] == [""] * 5 + ["a7"]
+
+
+# --- the context menu -------------------------------------------------------------------
+
+def test_menu_tree(Image, frame):
+    panel = build(frame, Image)
+    assert menu_tree(panel) == expected_tree()
+    menu = panel.ui_poup_menu
+    assert menu.GetTitle() == "" and not menu.IsAttached()
+    assert [e.GetSubMenu() for e in menu.GetMenuItems() if e.GetSubMenu()] == [
+        getattr(panel, entry[0]) for entry in MENU_TREE if isinstance(entry, tuple)]
+    assert [e.IsSeparator() for e in menu.GetMenuItems()].count(True) == 2
+
+
+@pytest.mark.parametrize("attr", list(LABEL))
+def test_menu_item_is_a_plain_command(Image, frame, attr):
+    panel = build(frame, Image)
+    item = getattr(panel, attr)
+    assert item.GetMenu() is getattr(panel, MENU_OF[attr])
+    assert item.GetKind() == wx.ITEM_NORMAL and not item.IsCheckable() and not item.IsSubMenu()
+    assert item.GetHelp() == ""
+    assert item.GetAccel() is None and "\t" not in item.GetItemLabel()
+    assert not item.GetBitmap().IsOk()
+    assert item.IsEnabled()
+
+
+def test_menu_items_have_fifteen_ids(Image, frame):
+    panel = build(frame, Image)
+    ids = [item.GetId() for item in all_items(panel)]
+    assert len(set(ids)) == 15
+    assert all(panel.ui_poup_menu.FindItem(i)[0] is item for i, item in zip(ids, all_items(panel)))
+
+
+def test_labels_go_through_underscore_in_order(Image, frame, translations):
+    panel = build(frame, Image)
+    assert translations.calls == [
+        "X", "Y", "宽", "高", "RGB",
+        "适合页面", "适合宽度", "适合高度", "100%", "图像缩放",
+        "0°", "顺时针90°", "180°", "逆时针90°", "图像旋转",
+        "加载图片", "彩色", "灰度", "保存当前选择/显示",
+        "显示", "隐藏", "中线", "显示", "隐藏", "跟随线"]
+    mark = translations.mark
+    assert {n: getattr(panel, n).GetLabel() for n in STRIP_LABELS} == {
+        n: mark(t) for n, t in STRIP_LABELS.items()}
+    assert menu_tree(panel) == expected_tree(mark)
+
+
+# --- menu commands ------------------------------------------------------------------------
+
+def menu_command(panel, attr):
+    event = wx.CommandEvent(wx.EVT_MENU.typeId, getattr(panel, attr).GetId())
+    event.SetEventObject(getattr(panel, MENU_OF[attr]))
+    return event
+
+
+DELIVERIES = {"ProcessWindowEvent": process, "PostEvent": post}
+
+
+@pytest.mark.parametrize("delivery", list(DELIVERIES.values()), ids=list(DELIVERIES))
+@pytest.mark.parametrize("attr", list(HOOK), ids=[f"{a}-{h}" for a, h in HOOK.items()])
+def test_menu_command_reaches_its_hook_only(Image, frame, attr, delivery):
+    log = []
+    panel = recorded(Image, log, frame)
+    delivery(panel, menu_command(panel, attr))
+    assert [(c.hook, c.event_type, c.details["id"], c.source, c.error) for c in log] == [
+        (HOOK[attr], wx.EVT_MENU.typeId, getattr(panel, attr).GetId(), getattr(panel, MENU_OF[attr]),
+         None)]
+    assert log[0].skipped, "the base hook did not skip the command"
+
+
+def test_base_menu_hooks_let_the_command_go_on(Image, frame):
+    panel = build(frame, Image)
+    beyond = EventWitness(frame, wx.EVT_MENU)
+    for attr in HOOK:
+        process(panel, menu_command(panel, attr))
+    assert [seen["id"] for seen in beyond.seen] == [item.GetId() for item in all_items(panel)]
+
+
+def test_command_with_another_id_reaches_no_hook(Image, frame):
+    log = []
+    panel = recorded(Image, log, frame)
+    process(panel, wx.CommandEvent(wx.EVT_MENU.typeId, wx.NewIdRef()))
+    process(panel, wx.CommandEvent(wx.EVT_MENU.typeId, panel.GetId()))
+    assert log == []
+
+
+CHOICES = ["ui_middle_lines_show", "ui_middle_lines_hide", "ui_following_lines_show",
+           "ui_following_lines_hide", "ui_load_image", "ui_rotation_ccw90"]
+
+
+@pytest.mark.parametrize("attr", CHOICES)
+def test_choosing_from_the_popup_reaches_the_items_hook(Image, frame, pointer, attr):
+    log = []
+    panel = recorded(Image, log, frame)
+    popups = Popups(panel, pointer)
+    popups.keys = keys_to_choose(attr)
+    popups.right_press(pointer, (panel, (3, 3)))
+    assert len(popups.opened) == 1, "the menu did not open"
+    assert [(c.hook, c.details["id"]) for c in log if c.hook != "on_mouse_motion"] == [
+        (HOOK[attr], getattr(panel, attr).GetId())]
+
+
+# --- opening the menu -------------------------------------------------------------------------
+
+@pytest.mark.parametrize("where", ["border above the strip", "border left of the strip",
+                                   "right of the strip"])
+def test_right_press_on_the_uncovered_panel_opens_the_menu_at_the_pointer(Image, frame, pointer, where):
+    presses = []
+
+    class Opener(Image):
+        def ImageOnContextMenu(self, event):
+            presses.append(tuple(event.GetPosition()))
+            result = Image.ImageOnContextMenu(self, event)
+            presses.append(("skipped", event.GetSkipped(), "returned", result))
+
+    log = []
+    panel = build(frame, recording_subclass(Opener, log))
+    point = uncovered_points(panel)[where]
+    assert window_at((panel, point)) is panel
+    popups = Popups(panel, pointer)
+    popups.right_press(pointer, (panel, point))
+    assert presses == [point, ("skipped", False, "returned", None)]
+    assert popups.calls == [((panel.ui_poup_menu, wx.Point(*point)), {})]
+    assert popups.calls[0][0][0] is panel.ui_poup_menu
+    assert len(popups.opened) == 1, "no menu was shown"
+    assert calls(log) == [], "closing the menu with Escape ran a hook"
+
+
+def test_popping_up_twice_shows_the_same_menu(Image, frame, pointer):
+    panel = build(frame, Image)
+    before = (menu_tree(panel), [item.GetId() for item in all_items(panel)])
+    popups = Popups(panel, pointer)
+    points = list(uncovered_points(panel).values())
+    popups.right_press(pointer, (panel, points[0]))
+    popups.right_press(pointer, (panel, points[2]))
+    assert popups.opened == [before, before]
+    assert [args[0] for args, _ in popups.calls] == [panel.ui_poup_menu] * 2
+    assert all(args[0] is panel.ui_poup_menu for args, _ in popups.calls)
+
+
+def _strip_gap(panel):
+    x, rgb = panel.m_staticText1.GetRect(), panel.ui_x.GetRect()
+    return panel.ui_panel_info, ((x.right + rgb.x) // 2 + 1, 1)
+
+
+ELSEWHERE = {
+    "ui_image": (lambda p: p.ui_image, ["on_mouse_right_down"]),
+    "field": (lambda p: p.ui_y, []),
+    "label": (lambda p: p.m_staticText3, []),
+    "between strip widgets": (_strip_gap, []),
+    "vertical scroll bar": (lambda p: p.ui_scroll_bar_vertical, []),
+    "horizontal scroll bar": (lambda p: p.ui_scroll_bar_horizontal, []),
+}
+
+
+@pytest.mark.parametrize("target, hooks", list(ELSEWHERE.values()), ids=list(ELSEWHERE))
+def test_right_press_over_a_child_opens_no_menu(Image, frame, pointer, target, hooks):
+    log = []
+    panel = build(frame, recording_subclass(Image, log, hooks=hooks_of(Image) + ["ImageOnContextMenu"]))
+    popups = Popups(panel, pointer, show=False)
+    where = target(panel)
+    child = where if isinstance(where, wx.Window) else where[0]
+    witness = EventWitness(child, wx.EVT_RIGHT_DOWN)
+    assert is_within(window_at(where), child)
+    pointer.right_click(where)
+    # GTK's native scroll bar keeps its mouse input to itself: wx reports no press there.
+    if not isinstance(child, wx.ScrollBar):
+        assert len(witness.seen) == 1, "the press did not reach the child"
+    assert calls(log) == [(hook, child) for hook in hooks]
+    assert popups.calls == []
+
+
+def test_context_menu_opener_pops_up_at_the_events_position(Image, frame, pointer):
+    panel = build(frame, Image)
+    popups = Popups(panel, pointer, show=False)
+    skips = []
+
+    class Press:
+        def GetPosition(self):
+            return wx.Point(31, 17)
+
+        def Skip(self, *args):
+            skips.append(args)
+
+    assert panel.ImageOnContextMenu(Press()) is None
+    assert popups.calls == [((panel.ui_poup_menu, wx.Point(31, 17)), {})]
+    assert skips == []
+
+
+def test_context_menu_opener_without_GetPosition(Image, frame, pointer):
+    panel = build(frame, Image)
+    popups = Popups(panel, pointer, show=False)
+
+    class NoPosition:
+        def Skip(self):
+            pass
+
+    here = sys._getframe().f_code
+    with pytest.raises(AttributeError) as info:
+        panel.ImageOnContextMenu(NoPosition())
+    assert "GetPosition" in str(info.value)
+    assert traceback_entries(info.value, after=here) == [
+        TracebackEntry("oxb_wxctrls.Image.ImageOnContextMenu", "wxctrls",
+                       Image.ImageOnContextMenu.__code__.co_firstlineno + 1)]
+    assert popups.calls == []
+
+
+@pytest.mark.parametrize("hook", [h for _, _, h in MENU_ITEMS] + MOUSE_HOOKS)
+def test_hook_without_skip_names_itself(Image, frame, hook):
+    panel = build(frame, Image)
+    with pytest.raises(AttributeError) as info:
+        getattr(panel, hook)(object())
+    assert traceback_entries(info.value, after=sys._getframe().f_code) == [
+        TracebackEntry("oxb_wxctrls.Image." + hook, "wxctrls",
+                       getattr(Image, hook).__code__.co_firstlineno + 1)]
+
+
+# --- mouse bindings ----------------------------------------------------------------------------
+
+def test_hooks_are_the_mouse_and_menu_hooks(Image):
+    assert hooks_of(Image) == MOUSE_HOOKS + [h for _, _, h in MENU_ITEMS]
+
+
+BINDINGS = [
+    ("ui_image", wx.EVT_LEFT_DOWN, "on_start_dragging"),
+    ("ui_image", wx.EVT_MOTION, "on_mouse_motion"),
+    ("ui_image", wx.EVT_MOUSEWHEEL, "on_mouse_wheel"),
+    ("ui_image", wx.EVT_RIGHT_DOWN, "on_mouse_right_down"),
+    ("ui_scroll_bar_vertical", wx.EVT_MOUSEWHEEL, "on_mouse_wheel_scroll"),
+    ("ui_scroll_bar_horizontal", wx.EVT_MOUSEWHEEL, "on_mouse_wheel_scroll"),
+]
+
+
+# This wx's UIActionSimulator cannot turn the wheel, so wheel events (and, for a
+# complete table, the other mouse events) are delivered to the window as wx
+# delivers them; the real-pointer tests below cover presses and moves.
+@pytest.mark.parametrize("attr, binder, hook", BINDINGS,
+                         ids=[f"{a}-{h}" for a, _, h in BINDINGS])
+def test_mouse_event_reaches_its_hook_only(Image, frame, attr, binder, hook):
+    log = []
+    panel = recorded(Image, log, frame)
+    window = getattr(panel, attr)
+    event = mouse_event(binder, window, pos=(7, 5))
+    if binder is wx.EVT_MOUSEWHEEL:
+        event.SetWheelRotation(-120)
+        event.SetWheelDelta(120)
+    process(window, event)
+    assert [(c.hook, c.event_type, c.source, c.details["pos"], c.error) for c in log] == [
+        (hook, binder.typeId, window, (7, 5), None)]
+    assert log[0].skipped
+    if binder is wx.EVT_MOUSEWHEEL:
+        assert log[0].details["wheel"] == -120
+
+
+def test_wheel_hook_tells_the_bars_apart_by_the_event_only(Image, frame):
+    log = []
+    panel = recorded(Image, log, frame)
+    for bar in (panel.ui_scroll_bar_vertical, panel.ui_scroll_bar_horizontal):
+        process(bar, mouse_event(wx.EVT_MOUSEWHEEL, bar, WheelRotation=120))
+    assert calls(log) == [("on_mouse_wheel_scroll", panel.ui_scroll_bar_vertical),
+                          ("on_mouse_wheel_scroll", panel.ui_scroll_bar_horizontal)]
+
+
+def _scroll(window):
+    event = wx.ScrollEvent(wx.wxEVT_SCROLL_LINEDOWN, window.GetId(), 1, window.GetWindowStyle())
+    event.SetEventObject(window)
+    return event
+
+
+UNBOUND = {
+    "left release on ui_image": ("ui_image", lambda w: mouse_event(wx.EVT_LEFT_UP, w)),
+    "left double click on ui_image": ("ui_image", lambda w: mouse_event(wx.EVT_LEFT_DCLICK, w)),
+    "size of ui_image": ("ui_image", lambda w: wx.SizeEvent(w.GetSize(), w.GetId())),
+    "scroll of the vertical bar": ("ui_scroll_bar_vertical", _scroll),
+    "scroll of the horizontal bar": ("ui_scroll_bar_horizontal", _scroll),
+    "motion over the vertical bar": ("ui_scroll_bar_vertical", lambda w: mouse_event(wx.EVT_MOTION, w)),
+    "left press on the strip": ("ui_panel_info", lambda w: mouse_event(wx.EVT_LEFT_DOWN, w)),
+    "wheel over the strip": ("ui_panel_info", lambda w: mouse_event(wx.EVT_MOUSEWHEEL, w)),
+    "wheel over the panel": (None, lambda w: mouse_event(wx.EVT_MOUSEWHEEL, w)),
+    "motion over the panel": (None, lambda w: mouse_event(wx.EVT_MOTION, w)),
+    "left press on the panel": (None, lambda w: mouse_event(wx.EVT_LEFT_DOWN, w)),
+}
+
+
+@pytest.mark.parametrize("attr, make", list(UNBOUND.values()), ids=list(UNBOUND))
+def test_unbound_event_reaches_no_hook(Image, frame, attr, make):
+    log = []
+    panel = build(frame, recording_subclass(Image, log, hooks=hooks_of(Image) + ["ImageOnContextMenu"]))
+    window = getattr(panel, attr) if attr else panel
+    process(window, make(window))
+    assert log == []
+
+
+# --- real pointer input -------------------------------------------------------------------------
+
+def test_left_press_over_the_image_starts_dragging(Image, frame, pointer):
+    log = []
+    panel = recorded(Image, log, frame)
+    target = (panel.ui_image, (40, 30))
+    pointer.move(target)
+    del log[:]
+    pointer.play(pointer.press(), lambda: None)
+    assert [(c.hook, c.source, c.details["pos"], c.details["button"]) for c in log] == [
+        ("on_start_dragging", panel.ui_image, (40, 30), wx.MOUSE_BTN_LEFT)]
+    assert log[0].skipped
+
+
+def test_every_move_over_the_image_reaches_the_motion_override(Image, frame, pointer):
+    log = []
+    panel = recorded(Image, log, frame)
+    points = [(20, 20), (60, 25), (120, 80), (200, 150)]
+    pointer.play(*[pointer.at((panel.ui_image, p)) for p in points], lambda: None)
+    seen = [c.details["pos"] for c in log]
+    assert {c.hook for c in log} == {"on_mouse_motion"}
+    assert {c.source for c in log} == {panel.ui_image}
+    assert all(p in seen for p in points), seen
+    assert all(c.skipped for c in log)
+
+
+def test_rebinding_a_hook_on_the_instance_changes_nothing(Image, frame, pointer):
+    log, late = [], []
+    panel = recorded(Image, log, frame)
+    panel.on_mouse_motion = late.append
+    pointer.move((panel.ui_image, (50, 50)))
+    assert (50, 50) in [c.details["pos"] for c in log]
+    assert late == []
+
+
+def test_right_press_over_the_image_reaches_its_hook(Image, frame, pointer):
+    log = []
+    panel = recorded(Image, log, frame)
+    popups = Popups(panel, pointer, show=False)
+    pointer.move((panel.ui_image, (70, 40)))
+    del log[:]
+    pointer.play(pointer.press(wx.MOUSE_BTN_RIGHT), lambda: None)
+    assert [(c.hook, c.source, c.details["pos"], c.details["button"]) for c in log] == [
+        ("on_mouse_right_down", panel.ui_image, (70, 40), wx.MOUSE_BTN_RIGHT)]
+    assert popups.calls == []
+
+
+# --- constructor arguments ---------------------------------------------------------------------
+
+def capturing(cls):
+    """A subclass that notes what the panel was made with just before its sizer is set (Fit resizes it afterwards)."""
+    class Capturing(cls):
+        def SetSizer(self, sizer, *rest):
+            self.made_with = dict(id=self.GetId(), pos=self.GetPosition(), size=self.GetSize(),
+                                  style=self.GetWindowStyle(), name=self.GetName())
+            return super().SetSizer(sizer, *rest)
+    return Capturing
+
+
+EXPLICIT = dict(id=4321, pos=wx.Point(11, 13), size=wx.Size(500, 350),
+                style=wx.BORDER_SIMPLE | wx.WANTS_CHARS, name="image")
+ARGUMENT_FORMS = {
+    "positional": (tuple(EXPLICIT.values()), {}),
+    "keyword": ((), EXPLICIT),
+    "mixed, pos as a tuple": ((4321, (11, 13)), dict(name="image", style=EXPLICIT["style"],
+                                                      size=EXPLICIT["size"])),
+}
+
+
+# wx itself turns wx.TAB_TRAVERSAL on once a panel holds children that take the focus.
+def own_style(window):
+    return window.GetWindowStyle() & ~wx.TAB_TRAVERSAL
+
+
+@pytest.mark.parametrize("args, kwargs", list(ARGUMENT_FORMS.values()), ids=list(ARGUMENT_FORMS))
+def test_explicit_arguments_reach_the_panel(Image, frame, args, kwargs):
+    host = fill(frame, wx.Panel(frame))  # a sizer-less host keeps the panel where it was put
+    panel = capturing(Image)(host, *args, **kwargs)
+    plain = wx.Panel(host, style=EXPLICIT["style"])
+    made = panel.made_with
+    assert made["style"] & ~wx.TAB_TRAVERSAL == own_style(plain)
+    assert {k: made[k] for k in ("id", "pos", "size", "name")} == dict(
+        id=4321, pos=wx.Point(11, 13), size=wx.Size(500, 350), name="image")
+    assert (panel.GetId(), panel.GetPosition(), panel.GetName()) == (4321, wx.Point(11, 13), "image")
+    assert own_style(panel) == own_style(plain)
+
+
+def test_defaults_are_made_once_at_import(Image):
+    defaults = Image.__init__.__defaults__
+    assert len(defaults) == 5
+    id_, pos, size, style, name = defaults
+    assert (id_, pos, style, name) == (wx.ID_ANY, wx.DefaultPosition, wx.TAB_TRAVERSAL, "")
+    assert type(size) is wx.Size and size == wx.Size(-1, -1) and size is not wx.DefaultSize
+    assert Image.__init__.__defaults__[2] is size
+
+
+def test_omitted_arguments_pass_the_default_objects(Image, frame, monkeypatch):
+    # Only the objects handed to the real base initialiser show identity; wx copies a size.
+    real_init = wx.Panel.__init__
+    received = []
+
+    def spy(self, *args, **kwargs):
+        if isinstance(self, Image):  # the strip and the image area are wx.Panels too
+            received.append((self, args, kwargs))
+        return real_init(self, *args, **kwargs)
+
+    monkeypatch.setattr(wx.Panel, "__init__", spy)
+    explicit_size = wx.Size(50, 60)
+    panels = [Image(frame), Image(frame, name="second"), Image(frame, size=explicit_size)]
+    monkeypatch.undo()
+
+    keywords = ["id", "pos", "size", "style", "name"]
+    assert [(call[0], call[1], list(call[2])) for call in received] == [
+        (panel, (frame,), keywords) for panel in panels]
+    defaults = Image.__init__.__defaults__
+    assert all(received[0][2][k] is v for k, v in zip(keywords, defaults))
+    assert received[1][2]["size"] is defaults[2] and received[1][2]["name"] == "second"
+    assert received[2][2]["size"] is explicit_size
+
+
+def test_omitted_arguments_make_a_default_panel(Image, frame):
+    host = fill(frame, wx.Panel(frame))
+    made = capturing(Image)(host).made_with
+    plain = wx.Panel(host, wx.ID_ANY, wx.DefaultPosition, wx.Size(-1, -1), wx.TAB_TRAVERSAL, "")
+    assert made["id"] < 0  # wx gave it a fresh id for wx.ID_ANY
+    assert (made["pos"], made["size"], made["style"] & ~wx.TAB_TRAVERSAL, made["name"]) == (
+        plain.GetPosition(), plain.GetSize(), own_style(plain), plain.GetName())
