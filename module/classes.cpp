@@ -87,21 +87,13 @@ Ref tuple_of(std::vector<Ref>& items) {
     return t;
 }
 
-// An attribute that may be missing: null without an error when it is.
-Ref lookup_optional(PyObject* obj, const Const& name) {
-    PyObject* v = PyObject_GetAttr(obj, name.get());
-    if (!v && PyErr_ExceptionMatches(PyExc_AttributeError)) PyErr_Clear();
-    else if (!v) throw Fail{};
-    return Ref::steal(v);
-}
-
 // Bases that are not classes but have __mro_entries__ give way to what it returns.
 Ref resolve_bases(const Ref& bases, bool& changed) {
     changed = false;
     std::vector<Ref> resolved;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(bases.get()); ++i) {
         PyObject* base = PyTuple_GET_ITEM(bases.get(), i);
-        Ref entries = PyType_Check(base) ? Ref() : lookup_optional(base, wxn::dunder_mro_entries);
+        Ref entries = PyType_Check(base) ? Ref() : optional(PyObject_GetAttr(base, wxn::dunder_mro_entries.get()));
         if (!entries) {
             resolved.push_back(Ref::borrow(base));
             continue;
@@ -183,7 +175,7 @@ void create_class(int index, PyObject* ns, int& at) {
     bool changed;
     Ref bases = resolve_bases(original, changed);
     Ref meta = most_derived_metaclass(bases);
-    Ref prepare = lookup_optional(meta.get(), wxn::dunder_prepare);
+    Ref prepare = optional(PyObject_GetAttr(meta.get(), wxn::dunder_prepare.get()));
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
     check(PyObject_SetItem(body.get(), wxn::dunder_module.get(), module_name.get()));
     check(PyObject_SetItem(body.get(), wxn::dunder_qualname.get(), rec.name.get()));

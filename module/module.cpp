@@ -19,15 +19,9 @@ const Text registered_name{"oxb_wxctrls"};
 // Copies one attribute of the import spec into the new module's namespace. A missing
 // attribute is skipped; `skip_none` leaves a None value uncopied too.
 void copy_spec_attr(PyObject* spec, const char* from, PyObject* ns, const char* to, bool skip_none) {
-    PyObject* v = PyObject_GetAttrString(spec, from);
-    if (!v) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
-        PyErr_Clear();
-        return;
-    }
-    Ref value = Ref::steal(v);
-    if (skip_none && v == Py_None) return;
-    check(PyDict_SetItemString(ns, to, v));
+    Ref value = optional(PyObject_GetAttrString(spec, from));
+    if (!value || (skip_none && value.get() == Py_None)) return;
+    check(PyDict_SetItemString(ns, to, value.get()));
 }
 
 PyObject* create(PyObject* spec, PyModuleDef*) noexcept {
@@ -77,21 +71,10 @@ void make_shared_objects() {
 
 // A module still being imported somewhere up the stack has __spec__._initializing set.
 bool initialising(PyObject* module) {
-    PyObject* spec = PyObject_GetAttr(module, wxn::dunder_spec.get());
-    if (!spec) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
-        PyErr_Clear();
-        return false;
-    }
-    Ref hold = Ref::steal(spec);
-    PyObject* flag = PyObject_GetAttr(spec, wxn::_initializing.get());
-    if (!flag) {
-        if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
-        PyErr_Clear();
-        return false;
-    }
-    Ref hold_flag = Ref::steal(flag);
-    int truth = PyObject_IsTrue(flag);
+    Ref spec = optional(PyObject_GetAttr(module, wxn::dunder_spec.get()));
+    Ref flag = spec ? optional(PyObject_GetAttr(spec.get(), wxn::_initializing.get())) : Ref();
+    if (!flag) return false;
+    int truth = PyObject_IsTrue(flag.get());
     check(truth);
     return truth;
 }
