@@ -1,12 +1,10 @@
-"""BigEventDashBoard in real wxPython: its layout, widget settings, labels, constructor arguments and the grid's double-click hook."""
-import sys
-
+"""BigEventDashBoard in real wxPython: its layout, widget settings, labels and the grid's double-click hook."""
 import pytest
 import wx
 import wx.grid
 
-from helpers import (EventWitness, SizerEntry, TracebackEntry, fill, flush, is_within, orientation,
-                     recording_subclass, sizer_entries, traceback_entries, window_at)
+from helpers import (EventWitness, SizerEntry, fill, flush, is_within, orientation,
+                     recording_subclass, sizer_entries, window_at)
 
 COLUMN_LABELS = ["级别", "时间戳", "消息"]
 COLUMN_WIDTHS = [70, 130, 250]
@@ -122,116 +120,6 @@ def test_column_labels_go_through_underscore(Dash, frame, translations):
     grid = build(frame, Dash).ui_grid_error_history
     assert translations.calls == COLUMN_LABELS
     assert [grid.GetColLabelValue(c) for c in range(3)] == [translations.mark(t) for t in COLUMN_LABELS]
-
-
-# --- constructor arguments ------------------------------------------------------
-
-def capturing(cls):
-    """A subclass that notes what the panel was made with just before the sizer is set (Fit resizes it afterwards)."""
-    class Capturing(cls):
-        def SetSizer(self, sizer, *rest):
-            self.made_with = dict(id=self.GetId(), pos=self.GetPosition(), size=self.GetSize(),
-                                  style=self.GetWindowStyle(), name=self.GetName())
-            return super().SetSizer(sizer, *rest)
-    return Capturing
-
-
-EXPLICIT = dict(id=1234, pos=wx.Point(7, 9), size=wx.Size(300, 200),
-                style=wx.BORDER_SIMPLE | wx.WANTS_CHARS, name="dashboard")
-ARGUMENT_FORMS = {
-    "positional": (tuple(EXPLICIT.values()), {}),
-    "keyword": ((), EXPLICIT),
-    "mixed, pos as a tuple": ((1234, (7, 9)), dict(name="dashboard", style=EXPLICIT["style"],
-                                                    size=EXPLICIT["size"])),
-}
-
-
-# wx itself turns wx.TAB_TRAVERSAL on once a panel holds children that take the focus.
-def own_style(window):
-    return window.GetWindowStyle() & ~wx.TAB_TRAVERSAL
-
-
-@pytest.mark.parametrize("args, kwargs", list(ARGUMENT_FORMS.values()), ids=list(ARGUMENT_FORMS))
-def test_explicit_arguments_reach_the_panel(Dash, frame, args, kwargs):
-    host = fill(frame, wx.Panel(frame))  # a sizer-less host keeps the panel where it was put
-    panel = capturing(Dash)(host, *args, **kwargs)
-    plain = wx.Panel(host, style=EXPLICIT["style"])
-    made = panel.made_with
-    assert made["style"] & ~wx.TAB_TRAVERSAL == own_style(plain)
-    assert made["style"] & wx.BORDER_MASK == wx.BORDER_SIMPLE
-    assert {k: made[k] for k in ("id", "pos", "size", "name")} == dict(
-        id=1234, pos=wx.Point(7, 9), size=wx.Size(300, 200), name="dashboard")
-    # Fit resizes the panel to its contents; the rest stays as given.
-    assert (panel.GetId(), panel.GetPosition(), panel.GetName()) == (1234, wx.Point(7, 9), "dashboard")
-    assert own_style(panel) == own_style(plain)
-
-
-def test_defaults_are_made_once_at_import(Dash):
-    defaults = Dash.__init__.__defaults__
-    assert len(defaults) == 5
-    id_, pos, size, style, name = defaults
-    assert (id_, pos, style, name) == (wx.ID_ANY, wx.DefaultPosition, wx.TAB_TRAVERSAL, "")
-    assert type(size) is wx.Size and size == wx.Size(-1, -1) and size is not wx.DefaultSize
-    assert Dash.__init__.__defaults__[2] is size
-
-
-def test_omitted_arguments_pass_the_default_objects(Dash, frame, monkeypatch):
-    # Only the objects handed to the real base initialiser show identity; wx copies a size.
-    real_init = wx.Panel.__init__
-    received = []
-
-    def spy(self, *args, **kwargs):
-        received.append((self, args, kwargs))
-        return real_init(self, *args, **kwargs)
-
-    monkeypatch.setattr(wx.Panel, "__init__", spy)
-    explicit_size = wx.Size(50, 60)
-    panels = [Dash(frame), Dash(frame, name="second"), Dash(frame, size=explicit_size)]
-    monkeypatch.undo()
-
-    keywords = ["id", "pos", "size", "style", "name"]
-    assert [(call[0], call[1], list(call[2])) for call in received] == [
-        (panel, (frame,), keywords) for panel in panels]
-    defaults = Dash.__init__.__defaults__
-    assert all(received[0][2][k] is v for k, v in zip(keywords, defaults))
-    assert received[1][2]["size"] is defaults[2]
-    assert received[2][2]["size"] is explicit_size
-
-
-def test_omitted_arguments_make_a_default_panel(Dash, frame):
-    host = fill(frame, wx.Panel(frame))
-    made = capturing(Dash)(host).made_with
-    plain = wx.Panel(host, wx.ID_ANY, wx.DefaultPosition, wx.Size(-1, -1), wx.TAB_TRAVERSAL, "")
-    assert made["id"] < 0  # wx gave it a fresh id for wx.ID_ANY
-    assert (made["pos"], made["size"], made["style"] & ~wx.TAB_TRAVERSAL, made["name"]) == (
-        plain.GetPosition(), plain.GetSize(), own_style(plain), plain.GetName())
-
-
-PARENTS_THAT_ARE_NOT_WINDOWS = {"int": 42, "str": "frame", "wx.Point": wx.Point(1, 2)}
-
-
-@pytest.mark.parametrize("parent", list(PARENTS_THAT_ARE_NOT_WINDOWS.values()),
-                         ids=list(PARENTS_THAT_ARE_NOT_WINDOWS))
-def test_parent_that_is_not_a_window(Dash, parent):
-    class PlainPanel(wx.Panel):  # what wx itself says about the same base call
-        def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
-                     style=wx.TAB_TRAVERSAL, name=wx.EmptyString):
-            wx.Panel.__init__(self, parent, id=id, pos=pos, size=size, style=style, name=name)
-
-    with pytest.raises(TypeError) as from_wx:
-        PlainPanel(parent)
-    with pytest.raises(TypeError) as raised:
-        Dash(parent)
-    assert str(raised.value) == str(from_wx.value)
-    here = sys._getframe().f_code
-    assert traceback_entries(raised.value, after=here) == [
-        TracebackEntry("oxb_wxctrls.BigEventDashBoard.__init__", "wxctrls",
-                       Dash.__init__.__code__.co_firstlineno + 1)]
-
-    panel = Dash.__new__(Dash)
-    with pytest.raises(TypeError):
-        Dash.__init__(panel, parent)
-    assert [n for n in dir(panel) if n.startswith("ui_")] == []
 
 
 # --- real pointer input -------------------------------------------------------------

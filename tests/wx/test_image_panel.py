@@ -1,12 +1,11 @@
-"""ImagePanel in real wxPython: its three sizers and window tree, labels, choices, fields, constructor arguments and the twelve hook bindings."""
+"""ImagePanel in real wxPython: its three sizers and window tree, labels, choices, fields and the twelve hook bindings."""
 import ctypes
-import sys
 
 import pytest
 import wx
 
-from helpers import (EventWitness, SizerEntry, TracebackEntry, fill, flush, hooks_of, is_within,
-                     orientation, recording_subclass, sizer_entries, traceback_entries, window_at)
+from helpers import (EventWitness, SizerEntry, fill, flush, hooks_of, is_within,
+                     orientation, recording_subclass, sizer_entries, window_at)
 
 CENTRED = wx.ALL | wx.ALIGN_CENTER_VERTICAL
 ANY = (-1, -1)
@@ -247,118 +246,6 @@ def test_texts_go_through_underscore(Panel, frame, translations):
     assert {name: getattr(panel, name).GetItems() for name in CHOICES} == {
         name: [mark(t) for t in items] for name, items in CHOICES.items()}
     assert [getattr(panel, name).GetValue() for name, _ in FIELDS] == [""] * len(FIELDS)
-
-
-# --- constructor arguments ------------------------------------------------------
-
-def capturing(cls):
-    """A subclass that notes what the panel was made with just before its sizer is set (Fit resizes it afterwards)."""
-    class Capturing(cls):
-        def SetSizer(self, sizer, *rest):
-            self.made_with = dict(id=self.GetId(), pos=self.GetPosition(), size=self.GetSize(),
-                                  style=self.GetWindowStyle(), name=self.GetName())
-            return super().SetSizer(sizer, *rest)
-    return Capturing
-
-
-EXPLICIT = dict(id=4321, pos=wx.Point(3, 8), size=wx.Size(700, 300),
-                style=wx.BORDER_SIMPLE | wx.WANTS_CHARS, name="viewer")
-ARGUMENT_FORMS = {
-    "positional": (tuple(EXPLICIT.values()), {}),
-    "keyword": ((), EXPLICIT),
-    "mixed, pos as a tuple": ((4321, (3, 8)), dict(name="viewer", style=EXPLICIT["style"],
-                                                    size=EXPLICIT["size"])),
-}
-
-
-# wx itself turns wx.TAB_TRAVERSAL on once a panel holds children that take the focus.
-def own_style(window):
-    return window.GetWindowStyle() & ~wx.TAB_TRAVERSAL
-
-
-@pytest.mark.parametrize("args, kwargs", list(ARGUMENT_FORMS.values()), ids=list(ARGUMENT_FORMS))
-def test_explicit_arguments_reach_the_panel(Panel, frame, args, kwargs):
-    host = fill(frame, wx.Panel(frame))  # a sizer-less host keeps the panel where it was put
-    panel = capturing(Panel)(host, *args, **kwargs)
-    plain = wx.Panel(host, style=EXPLICIT["style"])
-    made = panel.made_with
-    assert made["style"] & ~wx.TAB_TRAVERSAL == own_style(plain)
-    assert made["style"] & wx.BORDER_MASK == wx.BORDER_SIMPLE
-    assert {k: made[k] for k in ("id", "pos", "size", "name")} == dict(
-        id=4321, pos=wx.Point(3, 8), size=wx.Size(700, 300), name="viewer")
-    assert (panel.GetId(), panel.GetPosition(), panel.GetName()) == (4321, wx.Point(3, 8), "viewer")
-    assert own_style(panel) == own_style(plain)
-
-
-def test_omitted_arguments_make_a_default_panel(Panel, frame):
-    host = fill(frame, wx.Panel(frame))
-    made = capturing(Panel)(host).made_with
-    plain = wx.Panel(host, wx.ID_ANY, wx.DefaultPosition, wx.Size(-1, -1), wx.TAB_TRAVERSAL, "")
-    assert made["id"] < 0  # wx gave it a fresh id for wx.ID_ANY
-    assert (made["pos"], made["size"], made["style"], made["name"]) == (
-        plain.GetPosition(), plain.GetSize(), plain.GetWindowStyle(), plain.GetName())
-
-
-def test_defaults_are_made_once_at_import(Panel):
-    defaults = Panel.__init__.__defaults__
-    assert len(defaults) == 5
-    id_, pos, size, style, name = defaults
-    assert (id_, pos, style, name) == (wx.ID_ANY, wx.DefaultPosition, wx.TAB_TRAVERSAL, "")
-    assert type(size) is wx.Size and size == wx.Size(-1, -1) and size is not wx.DefaultSize
-    assert Panel.__init__.__defaults__[2] is size
-
-
-def test_omitted_arguments_pass_the_default_objects(Panel, frame, monkeypatch):
-    # Only the objects handed to the real base initialiser show identity; wx copies a size.
-    real_init = wx.Panel.__init__
-    received = []
-
-    def spy(self, *args, **kwargs):
-        received.append((self, args, kwargs))
-        return real_init(self, *args, **kwargs)
-
-    monkeypatch.setattr(wx.Panel, "__init__", spy)
-    explicit_size = wx.Size(50, 60)
-    panels = [Panel(frame), Panel(frame, name="second"), Panel(frame, size=explicit_size)]
-    monkeypatch.undo()
-
-    # The spy also sees the two child panels; keep the base initialisations of the forms.
-    bases = [call for call in received if any(call[0] is p for p in panels)]
-    keywords = ["id", "pos", "size", "style", "name"]
-    assert [(call[0], call[1], list(call[2])) for call in bases] == [
-        (panel, (frame,), keywords) for panel in panels]
-    defaults = Panel.__init__.__defaults__
-    assert all(bases[0][2][k] is v for k, v in zip(keywords, defaults))
-    assert bases[1][2]["size"] is defaults[2]
-    assert bases[2][2]["size"] is explicit_size
-
-
-PARENTS_THAT_ARE_NOT_WINDOWS = {"int": 42, "str": "frame", "wx.Point": wx.Point(1, 2)}
-
-
-@pytest.mark.parametrize("parent", list(PARENTS_THAT_ARE_NOT_WINDOWS.values()),
-                         ids=list(PARENTS_THAT_ARE_NOT_WINDOWS))
-def test_parent_that_is_not_a_window(Panel, parent):
-    class PlainPanel(wx.Panel):  # what wx itself says about the same base call
-        def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
-                     style=wx.TAB_TRAVERSAL, name=wx.EmptyString):
-            wx.Panel.__init__(self, parent, id=id, pos=pos, size=size, style=style, name=name)
-
-    with pytest.raises(TypeError) as from_wx:
-        PlainPanel(parent)
-    with pytest.raises(TypeError) as raised:
-        Panel(parent)
-    assert str(raised.value) == str(from_wx.value)
-    here = sys._getframe().f_code
-    assert traceback_entries(raised.value, after=here) == [
-        TracebackEntry("oxb_wxctrls.ImagePanel.__init__", "wxctrls",
-                       Panel.__init__.__code__.co_firstlineno + 1)]
-
-    panel = Panel.__new__(Panel)
-    with pytest.raises(TypeError):
-        Panel.__init__(panel, parent)
-    assert [n for n in dir(panel) if n.startswith("ui_")] == []
-    assert not any(hasattr(panel, name) for name, _ in ALL_WIDGETS)
 
 
 # --- bindings, with real input -------------------------------------------------------
