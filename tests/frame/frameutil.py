@@ -150,3 +150,218 @@ def describe(calls, labels):
         target = None if c.target is None else d(c.target)
         out.append((c.func, target, tuple(d(a) for a in c.args), {k: d(v) for k, v in c.kwargs.items()}))
     return out
+
+
+# Expected constructor bodies, written statement by statement in describe()'s terms.
+SELF, PARENT = "<self>", "<parent>"
+POS, DSIZE, DEFAULT_SIZE = "<DefaultPosition>", "<DefaultSize>", "<default size>"
+RESULT_FUNCS = ("GetId", "SystemSettings.GetColour")  # calls whose result is passed on as an argument
+
+
+def mark(text):
+    return f"«{text}»"
+
+
+class A(str):
+    """`self.NAME`: an attribute read back from the instance."""
+
+
+class L(str):
+    """A constructor local."""
+
+
+class T(str):
+    """`_("TEXT")`."""
+
+
+class H(str):
+    """`self.HOOK`: a handler read from the instance when it is bound."""
+
+
+class New:
+    """`wx.CLS(*args)` made inside a statement."""
+
+    def __init__(self, cls, *args):
+        self.cls, self.args = cls, args
+
+
+def Size(width, height):
+    return New("Size", width, height)
+
+
+class Result:
+    """`TARGET.FUNC(*args)` inside a statement; its result is passed on (described as "=#n")."""
+
+    def __init__(self, func, target, *args):
+        self.func, self.target, self.args = func, target, args
+
+
+class Body:
+    """The statements of a constructor body and what each does, in Python's evaluation order.
+
+    A statement is a list of steps: ("get", name) / ("set", name) on the instance and
+    ("call", record) for each recorded call, the record as describe() renders it.
+    Hooks are described as bound methods of `owner`; `tr` renders what `_` returns.
+    """
+
+    def __init__(self, owner, tr=mark):
+        self.owner, self.tr = owner, tr
+        self.statements = []
+        self.made = {}  # attribute or local -> its description
+        self.count = 0
+
+    def _record(self, steps, func, target, args=(), kwargs=None):
+        self.count += 1
+        steps.append(("call", (func, target, tuple(args), dict(kwargs or {}))))
+        return "#%d" % self.count
+
+    def _eval(self, value, steps):
+        if isinstance(value, A):
+            steps.append(("get", str(value)))
+            return self.made[value]
+        if isinstance(value, L):
+            return self.made[value]
+        if isinstance(value, T):
+            self._record(steps, "_", None, (str(value),))
+            return self.tr(str(value))
+        if isinstance(value, H):
+            steps.append(("get", str(value)))
+            return f"bound {self.owner}.{value} of {SELF}"
+        if isinstance(value, New):
+            args = [self._eval(a, steps) for a in value.args]
+            return self._record(steps, value.cls, "#%d" % (self.count + 1), args)
+        if isinstance(value, Result):
+            target = self._eval(value.target, steps)
+            return "=" + self._record(steps, value.func, target, [self._eval(a, steps) for a in value.args])
+        if isinstance(value, list):
+            return [self._eval(v, steps) for v in value]
+        if isinstance(value, bool):
+            return str(value)  # as describe() renders it
+        return value
+
+    def base(self, cls, **kwargs):
+        """`wx.CLS.__init__(self, parent, **kwargs)`"""
+        steps = []
+        self._record(steps, cls + ".__init__", SELF, (PARENT,), {k: self._eval(v, steps) for k, v in kwargs.items()})
+        self.statements.append(steps)
+
+    def local(self, name, value):
+        """`NAME = VALUE`"""
+        steps = []
+        self.made[name] = self._eval(value, steps)
+        self.statements.append(steps)
+
+    def attr(self, name, value):
+        """`self.NAME = VALUE`"""
+        steps = []
+        self.made[name] = self._eval(value, steps)
+        self.statements.append(steps + [("set", name)])
+
+    def call(self, target, method, *args, **kwargs):
+        """`TARGET.METHOD(*args, **kwargs)`"""
+        steps = []
+        target = self._eval(target, steps)
+        args = [self._eval(a, steps) for a in args]
+        self._record(steps, method, target, args, {k: self._eval(v, steps) for k, v in kwargs.items()})
+        self.statements.append(steps)
+
+    def widget(self, sizer, attr, cls, args, settings=(), add=()):
+        """`self.ATTR = wx.CLS(*args)`, each `self.ATTR.SETTING(...)`, then `SIZER.Add(self.ATTR, *add)`."""
+        self.attr(attr, New(cls, *args))
+        for method, *margs in settings:
+            self.call(A(attr), method, *margs)
+        self.call(L(sizer), "Add", A(attr), *add)
+
+    def records(self):
+        """(statement number, record) for every recorded call, in order."""
+        return [(s, step[1]) for s, steps in enumerate(self.statements, 1) for step in steps if step[0] == "call"]
+
+    def accesses(self):
+        """Each instance attribute access as (op, name, number of records made before it)."""
+        out, n = [], 0
+        for steps in self.statements:
+            for op, what in steps:
+                if op == "call":
+                    n += 1
+                else:
+                    out.append((op, what, n))
+        return out
+
+    def stored(self):
+        """Attribute -> (statement that stores it, number of the record that made it), in store order."""
+        return {what: (s, int(self.made[what][1:])) for s, steps in enumerate(self.statements, 1)
+                for op, what in steps if op == "set"}
+
+
+def body_labels(form, parent, calls, default_size=None):
+    """describe() labels for a construction: the form, its parent, wx's defaults, passed-on results."""
+    import wx
+    labels = {id(form): SELF, id(parent): PARENT, id(wx.DefaultPosition): POS, id(wx.DefaultSize): DSIZE}
+    if default_size is not None:
+        labels[id(default_size)] = DEFAULT_SIZE
+    for n, c in enumerate(calls, 1):
+        if c.func in RESULT_FUNCS:
+            labels[id(c.result)] = "=#%d" % n
+    return labels
+
+
+def strict(records):
+    """Records as text, so that keyword order and int/float/bool differences count too."""
+    return [repr(r) for r in records]
+
+
+def watched_class(base, names, log, calls):
+    """A subclass logging (op, name, records so far) for each access to the given attributes and hooks."""
+    import types
+
+    def watch(name):
+        hook = callable(getattr(base, name, None))
+
+        def get(self):
+            log.append(("get", name, len(calls)))
+            return types.MethodType(getattr(base, name), self) if hook else self.__dict__[name]
+
+        def set(self, value):
+            log.append(("set", name, len(calls)))
+            self.__dict__[name] = value
+        return property(get, set)
+
+    return type("Watched", (base,), {name: watch(name) for name in names})
+
+
+def overriding_class(base, hooks):
+    """A subclass overriding each hook with a function of its own, named Override.<hook>."""
+    def override(name):
+        def hook(self, event):
+            pass
+        hook.__name__, hook.__qualname__ = name, "Override." + name
+        return hook
+    return type("Override", (base,), {name: override(name) for name in hooks})
+
+
+def logged_module(original):
+    """A copy of a module that logs the names read from it (in `.reads`), to show when globals are used."""
+    import types
+
+    class Logged(types.ModuleType):
+        def __getattribute__(self, name):
+            if not name.startswith("__") and name != "reads":
+                object.__getattribute__(self, "reads").append(name)
+            return super().__getattribute__(name)
+
+    logged = Logged(original.__name__)
+    vars(logged).update(vars(original))
+    logged.reads = []
+    return logged
+
+
+def argument_styles(cls):
+    """Ways to call a panel constructor, each with the arguments it gives explicitly (by parameter)."""
+    s = {name: object() for name in ("id", "pos", "size", "style", "name")}
+    return {
+        "parent only": (lambda p: cls(p), {}),
+        "all positional": (lambda p: cls(p, s["id"], s["pos"], s["size"], s["style"], s["name"]), s),
+        "all by keyword, shuffled": (lambda p: cls(name=s["name"], style=s["style"], parent=p, size=s["size"],
+                                                   pos=s["pos"], id=s["id"]), s),
+        "mixed": (lambda p: cls(p, s["id"], size=s["size"]), {"id": s["id"], "size": s["size"]}),
+    }
