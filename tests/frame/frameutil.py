@@ -365,3 +365,13 @@ def argument_styles(cls):
                                                    pos=s["pos"], id=s["id"]), s),
         "mixed": (lambda p: cls(p, s["id"], size=s["size"]), {"id": s["id"], "size": s["size"]}),
     }
+
+
+def entry_globals(tb):
+    """The globals of each of the module's traceback entries, outermost first."""
+    out = []
+    while tb is not None:
+        if tb.tb_frame.f_code.co_filename == "wxctrls":
+            out.append(tb.tb_frame.f_globals)
+        tb = tb.tb_next
+    return out

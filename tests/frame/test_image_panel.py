@@ -6,8 +6,8 @@ import wx
 
 import oxb_wxctrls
 from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, STANDIN, A, Body, H, L, New, Size, T, argument_styles,
-                       body_labels, describe, entries, frames, logged_module, mark, overriding_class, strict,
-                       watched_class)
+                       body_labels, describe, entries, entry_globals, frames, logged_module, mark, overriding_class,
+                       strict, watched_class)
 
 P = oxb_wxctrls.ImagePanel
 NAME = "oxb_wxctrls.ImagePanel.__init__"
@@ -247,6 +247,7 @@ def test_injected_failure_propagates_unchanged_at_its_statement_and_nothing_is_u
     assert entries(exc.__traceback__) == [(NAME, FIRST_LINE + statement)]
     tb = frames(exc.__traceback__)
     assert tb[0][0] == __file__ and tb[1][0] == "wxctrls"
+    assert [g is vars(oxb_wxctrls) for g in entry_globals(exc.__traceback__)] == [True]
     assert tb[2:] and all(f[0].startswith(str(STANDIN)) for f in tb[2:])
     kept = [attr for attr, (s, _) in STORED.items() if s < statement]
     assert list(vars(form)) == kept
