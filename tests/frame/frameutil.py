@@ -278,13 +278,17 @@ class Body:
 
     def accesses(self):
         """Each instance attribute access as (op, name, number of records made before it)."""
+        return [access for _, access in self.statement_accesses()]
+
+    def statement_accesses(self):
+        """(statement number, access) for each instance attribute access, in order."""
         out, n = [], 0
-        for steps in self.statements:
+        for s, steps in enumerate(self.statements, 1):
             for op, what in steps:
                 if op == "call":
                     n += 1
                 else:
-                    out.append((op, what, n))
+                    out.append((s, (op, what, n)))
         return out
 
     def stored(self):
@@ -310,19 +314,27 @@ def strict(records):
     return [repr(r) for r in records]
 
 
-def watched_class(base, names, log, calls):
-    """A subclass logging (op, name, records so far) for each access to the given attributes and hooks."""
+def watched_class(base, names, log, calls, fail=None):
+    """A subclass logging (op, name, records so far) for each access to the given attributes and hooks.
+
+    `fail` = (j, exc): the j-th access (1-based) raises exc once it is logged.
+    """
     import types
 
     def watch(name):
         hook = callable(getattr(base, name, None))
 
+        def logged(op):
+            log.append((op, name, len(calls)))
+            if fail is not None and fail[0] == len(log):
+                raise fail[1]
+
         def get(self):
-            log.append(("get", name, len(calls)))
+            logged("get")
             return types.MethodType(getattr(base, name), self) if hook else self.__dict__[name]
 
         def set(self, value):
-            log.append(("set", name, len(calls)))
+            logged("set")
             self.__dict__[name] = value
         return property(get, set)
 

@@ -51,8 +51,8 @@ LINE_OPTIONS_GRID = ("fgSizer3", (0, 2, 0, 0), [1], [
      [("SetBackgroundColour", New("Colour", 0, 255, 0))], ALL_EXPAND),
 ])
 
-# The items of bSizer7, in order: a grid (added with its proportion), or a row of bSizer7 itself:
-# (sizer, orientation, rows) for bSizer8, (attribute, class, arguments, proportion, flags) for a button.
+# The RGB row: its box sizer, orientation and rows (attribute, class, arguments after parent and id, then,
+# proportion, flags; border 5); then the two bottom buttons of bSizer7 (proportion 0, wx.ALL|EXPAND, border 5).
 RGB_ROW = ("bSizer8", "wx.HORIZONTAL", [
     ("m_staticText3", "StaticText", (T("RGB"), POS, DSIZE, 0), [("Wrap", -1)], 0, ALL_CV),
     ("ui_rgb", "TextCtrl", (EMPTY, POS, Size(90, -1), FIELD), [], 1, "wx.ALL"),
@@ -276,3 +276,23 @@ def test_injected_failure_propagates_unchanged_at_its_statement_and_nothing_is_u
     kept = [attr for attr, (s, _) in STORED.items() if s < statement]
     assert list(vars(form)) == kept
     assert all(vars(form)[attr] is calls[STORED[attr][1] - 1].result for attr in kept)
+
+
+ACCESSES = BODY.statement_accesses()
+
+
+@pytest.mark.parametrize("j", range(1, len(ACCESSES) + 1),
+                         ids=[f"{j}-{op}-{name}" for j, (_, (op, name, _)) in enumerate(ACCESSES, 1)])
+def test_failing_attribute_access_propagates_at_its_statement_and_nothing_is_undone(j, parent, calls, marked):
+    statement, (op, name, before) = ACCESSES[j - 1]
+    exc = LookupError(f"injected at access {j}")
+    log = []
+    Watched = watched_class(F, list(STORED) + HOOKS, log, calls, fail=(j, exc))
+    form = Watched.__new__(Watched)
+    with pytest.raises(LookupError) as info:
+        F.__init__(form, parent)
+    assert info.value is exc and log[-1] == (op, name, before) and len(log) == j
+    assert describe(calls, body_labels(form, parent, calls)) == [r for _, r in RECORDS[:before]]
+    assert entries(exc.__traceback__) == [(NAME, FIRST_LINE + statement)]
+    kept = [attr for attr, (s, _) in STORED.items() if s < statement]
+    assert list(vars(form)) == kept

@@ -252,3 +252,23 @@ def test_injected_failure_propagates_unchanged_at_its_statement_and_nothing_is_u
     kept = [attr for attr, (s, _) in STORED.items() if s < statement]
     assert list(vars(form)) == kept
     assert all(vars(form)[attr] is calls[STORED[attr][1] - 1].result for attr in kept)
+
+
+ACCESSES = BODY.statement_accesses()
+
+
+@pytest.mark.parametrize("j", range(1, len(ACCESSES) + 1),
+                         ids=[f"{j}-{op}-{name}" for j, (_, (op, name, _)) in enumerate(ACCESSES, 1)])
+def test_failing_attribute_access_propagates_at_its_statement_and_nothing_is_undone(j, parent, calls, marked):
+    statement, (op, name, before) = ACCESSES[j - 1]
+    exc = LookupError(f"injected at access {j}")
+    log = []
+    Watched = watched_class(P, list(STORED) + HOOKS, log, calls, fail=(j, exc))
+    form = Watched.__new__(Watched)
+    with pytest.raises(LookupError) as info:
+        P.__init__(form, parent)
+    assert info.value is exc and log[-1] == (op, name, before) and len(log) == j
+    assert describe(calls, labels(form, parent, calls)) == [r for _, r in RECORDS[:before]]
+    assert entries(exc.__traceback__) == [(NAME, FIRST_LINE + statement)]
+    kept = [attr for attr, (s, _) in STORED.items() if s < statement]
+    assert list(vars(form)) == kept
