@@ -1,8 +1,9 @@
-"""oxb_wxctrls gallery: every form in one window, used through subclasses that override its hooks."""
+"""oxb_wxctrls gallery: every form in one window, used through subclasses that override its hooks, in Chinese or English."""
 
 import argparse
 import ctypes
 import functools
+import gettext
 import math
 import os
 import sys
@@ -19,23 +20,64 @@ import wx.grid  # noqa: E402
 
 import oxb_wxctrls  # noqa: E402
 
+LANGUAGES = {"zh": "中文", "en": "English"}
+
 # Short enough for the form's alarm list, which keeps its fixed 120-pixel width.
-ALARMS = ["A101 主轴过热", "A204 液位过低", "A310 急停按下", "A412 气压不足", "A523 门未关闭"]
+ALARMS = {
+    "zh": ["A101 主轴过热", "A204 液位过低", "A310 急停按下", "A412 气压不足", "A523 门未关闭"],
+    "en": ["A101 Spindle hot", "A204 Coolant low", "A310 E-stop", "A412 Air low", "A523 Door open"],
+}
 
 # Level, timestamp, message: kept short enough for the form's fixed column widths.
-ERRORS = [
-    ("错误", "05-12 08:15:02", "伺服驱动器过流 (轴 2)"),
-    ("警告", "05-12 08:17:45", "冷却液液位低于 20%"),
-    ("信息", "05-12 08:20:10", "操作员 张伟 登录"),
-    ("错误", "05-12 08:31:57", "急停按钮按下"),
-    ("警告", "05-12 08:42:03", "主轴温度 78 °C"),
-    ("信息", "05-12 09:00:00", "自动备份完成"),
-    ("错误", "05-12 09:12:26", "通信超时: PLC-01"),
-]
-LEVEL_COLOURS = {"错误": wx.Colour(200, 0, 0), "警告": wx.Colour(190, 110, 0)}
+ERRORS = {
+    "zh": [
+        ("错误", "05-12 08:15:02", "伺服驱动器过流 (轴 2)"),
+        ("警告", "05-12 08:17:45", "冷却液液位低于 20%"),
+        ("信息", "05-12 08:20:10", "操作员 张伟 登录"),
+        ("错误", "05-12 08:31:57", "急停按钮按下"),
+        ("警告", "05-12 08:42:03", "主轴温度 78 °C"),
+        ("信息", "05-12 09:00:00", "自动备份完成"),
+        ("错误", "05-12 09:12:26", "通信超时: PLC-01"),
+    ],
+    "en": [
+        ("Error", "05-12 08:15:02", "Servo drive overcurrent (axis 2)"),
+        ("Warning", "05-12 08:17:45", "Coolant level below 20%"),
+        ("Info", "05-12 08:20:10", "Operator Zhang Wei logged in"),
+        ("Error", "05-12 08:31:57", "Emergency stop pressed"),
+        ("Warning", "05-12 08:42:03", "Spindle at 78 °C"),
+        ("Info", "05-12 09:00:00", "Automatic backup done"),
+        ("Error", "05-12 09:12:26", "Timeout talking to PLC-01"),
+    ],
+}
+LEVEL_COLOURS = {"错误": wx.Colour(200, 0, 0), "警告": wx.Colour(190, 110, 0),
+                 "Error": wx.Colour(200, 0, 0), "Warning": wx.Colour(190, 110, 0)}
 
 ZOOM_FIT_PAGE, ZOOM_FIT_WIDTH, ZOOM_FIT_HEIGHT, ZOOM_NONE, ZOOM_CUSTOM = range(5)
 ROTATION_NONE, ROTATION_CW90, ROTATION_180, ROTATION_CCW90, ROTATION_CUSTOM = range(5)
+
+
+def find_catalog():
+    """The English catalog that goes with the imported module: the build's po/ output, or the installed copy."""
+    here = os.path.dirname(os.path.abspath(oxb_wxctrls.__file__))
+    for path in (os.path.join(here, "po", "oxb_wxctrls.mo"),
+                 os.path.join(here, "oxb_wxctrls-locale", "en", "LC_MESSAGES", "oxb_wxctrls.mo")):
+        if os.path.isfile(path):
+            return path
+    sys.exit(f"gallery: no English catalog beside {oxb_wxctrls.__file__}; "
+             "`bash scripts/build /usr/bin/python3 build/py311` compiles it")
+
+
+def translator(language):
+    """What oxb_wxctrls._ is bound to for a language: the labels as they are, or the English catalog."""
+    if language == "zh":
+        return gettext.gettext
+    with open(find_catalog(), "rb") as catalog:
+        return gettext.GNUTranslations(catalog).gettext
+
+
+def label(text):
+    """One of the forms' labels in the language the forms are built in, for the gallery's own messages."""
+    return oxb_wxctrls._(text)
 
 
 def hook(fn):
@@ -313,10 +355,11 @@ class GalleryDashboard(oxb_wxctrls.BigEventDashBoard):
     def __init__(self, parent, gallery):
         oxb_wxctrls.BigEventDashBoard.__init__(self, parent)
         self.gallery = gallery
-        self.ui_list_alarm.Set(ALARMS)
+        self.ui_list_alarm.Set(ALARMS[gallery.language])
+        errors = ERRORS[gallery.language]
         grid = self.ui_grid_error_history
-        grid.AppendRows(len(ERRORS))
-        for row, values in enumerate(ERRORS):
+        grid.AppendRows(len(errors))
+        for row, values in enumerate(errors):
             for col, value in enumerate(values):
                 grid.SetCellValue(row, col, value)
             if values[0] in LEVEL_COLOURS:
@@ -328,10 +371,10 @@ class GalleryDashboard(oxb_wxctrls.BigEventDashBoard):
         grid = self.ui_grid_error_history
         row = event.GetRow()
         level, stamp, message = (grid.GetCellValue(row, col) for col in range(3))
-        text = f"第 {row + 1} 行: 级别 {level}, 时间戳 {stamp}, 消息 {message}"
-        self.gallery.detail(text)
+        fields = [(label("级别"), level), (label("时间戳"), stamp), (label("消息"), message)]
+        self.gallery.detail(f"row {row + 1}: " + ", ".join(f"{name} {value}" for name, value in fields))
         if self.gallery.interactive:
-            wx.MessageBox(f"级别: {level}\n时间戳: {stamp}\n消息: {message}", "错误详情",
+            wx.MessageBox("\n".join(f"{name}: {value}" for name, value in fields), f"row {row + 1}",
                           wx.OK | wx.ICON_INFORMATION, self)
         event.Skip()
 
@@ -384,8 +427,8 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
         for w in self.mirrors():
             w.ui_checkbox_middle_lines.SetValue(self.view.middle)
             w.ui_checkbox_follow_lines.SetValue(self.view.following)
-        self.gallery.detail(f"中线 {'on' if self.view.middle else 'off'}, "
-                            f"十字跟随 {'on' if self.view.following else 'off'}")
+        self.gallery.detail(f"{label('中线')} {'on' if self.view.middle else 'off'}, "
+                            f"{label('十字跟随')} {'on' if self.view.following else 'off'}")
 
     @hook
     def on_close_assist_bar(self, event):
@@ -618,7 +661,8 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
         middle = event.GetId() == self.ui_button_middle_line_color.GetId()
         swatch = self.ui_button_middle_line_color if middle else self.ui_button_follow_line_color
         which = "middle" if middle else "follow"
-        self.gallery.detail(f"{'中线' if middle else '跟随线'} colour swatch")
+        lines = label("中线") if middle else label("跟随线")
+        self.gallery.detail(f"{lines} colour swatch")
         if not self.gallery.interactive:
             return
         data = wx.ColourData()
@@ -632,7 +676,7 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
         if self.panel:
             self.panel.view.colours[which] = colour
             self.panel.view.refresh()
-        self.gallery.detail(f"{'中线' if middle else '跟随线'} colour {colour.GetAsString(wx.C2S_HTML_SYNTAX)}")
+        self.gallery.detail(f"{lines} colour {colour.GetAsString(wx.C2S_HTML_SYNTAX)}")
 
     @hook
     def on_load_image(self, event):
@@ -646,20 +690,35 @@ class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
 
 
 class Gallery(wx.Frame):
-    """The main window: one notebook page per form, and a status bar naming the hook that fired last."""
+    """The main window: one notebook page per form, a language switch, and a status bar naming the hook that fired last."""
 
-    def __init__(self, interactive):
-        wx.Frame.__init__(self, None, title="oxb_wxctrls gallery", size=(1000, 700))
+    def __init__(self, interactive, language="zh"):
+        # Wide enough for the ImagePanel's one-row assist bar in English, whose labels are longer.
+        screen = wx.Display(0).GetClientArea()
+        wx.Frame.__init__(self, None, title="oxb_wxctrls gallery",
+                          size=(min(1240, screen.width), min(720, screen.height)))
         self.interactive = interactive
-        self.assist = None
+        self.language = language
+        self.assist = self.dashboard = self.image_panel = self.image = None
         self.CreateStatusBar(2)
         self.SetStatusWidths([-2, -3])
         self.SetStatusText("hook: none has fired yet", 0)
-        self.notebook = wx.Notebook(self)
-        self.dashboard = self.add_page("BigEventDashBoard", lambda page: GalleryDashboard(page, self))
-        self.image_panel = self.add_page("ImagePanel", lambda page: GalleryImagePanel(page, self))
-        self.image = self.add_page("Image", lambda page: GalleryImage(page, self))
-        self.add_assist_page()
+        root = wx.Panel(self)
+        strip = wx.BoxSizer(wx.HORIZONTAL)
+        strip.Add(wx.StaticText(root, label="Labels (oxb_wxctrls._):"), 0, wx.ALIGN_CENTER_VERTICAL | wx.ALL, 6)
+        self.language_buttons = {}
+        for code, name in LANGUAGES.items():
+            button = wx.RadioButton(root, label=name, style=0 if self.language_buttons else wx.RB_GROUP)
+            button.SetValue(code == language)
+            button.Bind(wx.EVT_RADIOBUTTON, lambda event, code=code: self.set_language(code))
+            strip.Add(button, 0, wx.ALIGN_CENTER_VERTICAL | wx.ALL, 6)
+            self.language_buttons[code] = button
+        self.notebook = wx.Notebook(root)
+        sizer = wx.BoxSizer(wx.VERTICAL)
+        sizer.Add(strip, 0)
+        sizer.Add(self.notebook, 1, wx.EXPAND)
+        root.SetSizer(sizer)
+        self.build_forms()
         self.make_menu()
         self.notebook.Bind(wx.EVT_NOTEBOOK_PAGE_CHANGED, self.on_page_changed)
 
@@ -672,65 +731,63 @@ class Gallery(wx.Frame):
 
     # --- pages ----------------------------------------------------------------------------------
 
+    def set_language(self, language):
+        if language == self.language:
+            return
+        self.language = language
+        self.language_buttons[language].SetValue(True)
+        self.build_forms()
+        self.report(f"language: {LANGUAGES[language]}", "oxb_wxctrls._ rebound, every form built anew")
+
+    def build_forms(self):
+        """Builds every form with oxb_wxctrls._ speaking the gallery's language.
+
+        A form translates its labels once, in its constructor: switching language means new forms.
+        """
+        selection = max(self.notebook.GetSelection(), 0)
+        reopen = bool(self.assist) and self.assist.IsShown()
+        if self.assist:
+            self.assist.Destroy()
+        # Page changes while the pages go must not reach the forms that are going.
+        self.assist = self.dashboard = self.image_panel = self.image = None
+        self.notebook.DeleteAllPages()
+        oxb_wxctrls._ = translator(self.language)
+        self.dashboard = self.add_page("BigEventDashBoard", lambda page: GalleryDashboard(page, self))
+        self.image_panel = self.add_page("ImagePanel", lambda page: GalleryImagePanel(page, self))
+        self.image = self.add_page("Image", lambda page: GalleryImage(page, self))
+        self.add_assist_page()
+        self.notebook.SetSelection(selection)
+        if reopen:
+            self.open_assist()
+
     def add_page(self, name, make):
         page = wx.Panel(self.notebook)
         sizer = wx.BoxSizer(wx.VERTICAL)
-        before = set(page.GetChildren())
-        try:
-            form = make(page)
-        except NotImplementedError as exc:
-            form = None
-            self.discard_leftovers(page, before)
-            self.unavailable(page, sizer, name, exc)
-        else:
-            sizer.Add(form, 1, wx.EXPAND)
+        form = make(page)
+        sizer.Add(form, 1, wx.EXPAND)
         page.SetSizer(sizer)
         self.notebook.AddPage(page, name)
         return form
 
-    @staticmethod
-    def discard_leftovers(page, before):
-        # A constructor that failed after creating its base window leaves it behind.
-        for child in set(page.GetChildren()) - before:
-            child.Destroy()
-
-    def unavailable(self, page, sizer, name, exc):
-        text = wx.StaticText(page, label=f"{name} is not available in this build of oxb_wxctrls yet.\n\n"
-                                         f"{name}(...) raised NotImplementedError: {exc}\n\n"
-                                         "The gallery shows the form here as soon as the module provides it.",
-                             style=wx.ALIGN_CENTRE_HORIZONTAL)
-        sizer.AddStretchSpacer()
-        sizer.Add(text, 0, wx.ALIGN_CENTER | wx.ALL, 20)
-        sizer.AddStretchSpacer()
-
     def add_assist_page(self):
         page = wx.Panel(self.notebook)
         sizer = wx.BoxSizer(wx.VERTICAL)
-        before = set(wx.GetTopLevelWindows())
-        try:
-            self.assist = GalleryAssist(self)
-        except NotImplementedError as exc:
-            for window in set(wx.GetTopLevelWindows()) - before:
-                window.Destroy()
-            self.unavailable(page, sizer, "ImagePanelAssist", exc)
-        else:
-            self.assist.Hide()
-            text = wx.StaticText(page, label="ImagePanelAssist is a floating tool window over this one.\n"
-                                             "Its zoom mode, rotation, middle lines and line colours drive the "
-                                             "ImagePanel page,\nand it mirrors that page's pointer read-outs.",
-                                 style=wx.ALIGN_CENTRE_HORIZONTAL)
-            button = wx.Button(page, label="Open ImagePanelAssist")
-            button.Bind(wx.EVT_BUTTON, lambda event: self.open_assist())
-            sizer.AddStretchSpacer()
-            sizer.Add(text, 0, wx.ALIGN_CENTER | wx.ALL, 10)
-            sizer.Add(button, 0, wx.ALIGN_CENTER | wx.ALL, 10)
-            sizer.AddStretchSpacer()
+        self.assist = GalleryAssist(self)
+        self.assist.Hide()
+        text = wx.StaticText(page, label="ImagePanelAssist is a floating tool window over this one.\n"
+                                         "Its zoom mode, rotation, middle lines and line colours drive the "
+                                         "ImagePanel page,\nand it mirrors that page's pointer read-outs.",
+                             style=wx.ALIGN_CENTRE_HORIZONTAL)
+        button = wx.Button(page, label="Open ImagePanelAssist")
+        button.Bind(wx.EVT_BUTTON, lambda event: self.open_assist())
+        sizer.AddStretchSpacer()
+        sizer.Add(text, 0, wx.ALIGN_CENTER | wx.ALL, 10)
+        sizer.Add(button, 0, wx.ALIGN_CENTER | wx.ALL, 10)
+        sizer.AddStretchSpacer()
         page.SetSizer(sizer)
         self.notebook.AddPage(page, "ImagePanelAssist")
 
     def open_assist(self):
-        if not self.assist:
-            return
         self.assist.attach()
         frame = self.GetScreenRect()
         size = self.assist.GetSize()
@@ -740,16 +797,16 @@ class Gallery(wx.Frame):
 
     def make_menu(self):
         menu = wx.Menu()
-        actions = [("Open ImagePanelAssist", self.open_assist, self.assist is not None),
-                   ("Show ImagePanel assist bar", self.show_assist_bar, self.image_panel is not None),
-                   (None, None, None),
-                   ("Quit\tCtrl+Q", self.Close, True)]
-        for label, action, enabled in actions:
-            if label is None:
+        actions = [("Open ImagePanelAssist", self.open_assist),
+                   ("Show ImagePanel assist bar", self.show_assist_bar),
+                   (None, None)]
+        actions += [(f"Labels in {name}", lambda code=code: self.set_language(code)) for code, name in LANGUAGES.items()]
+        actions += [(None, None), ("Quit\tCtrl+Q", self.Close)]
+        for text, action in actions:
+            if text is None:
                 menu.AppendSeparator()
                 continue
-            item = menu.Append(wx.ID_ANY, label)
-            item.Enable(enabled)
+            item = menu.Append(wx.ID_ANY, text)
             self.Bind(wx.EVT_MENU, lambda event, action=action: action(), id=item.GetId())
         bar = wx.MenuBar()
         bar.Append(menu, "Gallery")
@@ -776,7 +833,7 @@ class Gallery(wx.Frame):
         if not self.interactive:
             self.detail("file dialogs open in interactive mode only")
             return False
-        with wx.FileDialog(self, "加载图片", wildcard="Images|*.png;*.jpg;*.jpeg;*.bmp;*.gif|All files|*",
+        with wx.FileDialog(self, label("加载图片"), wildcard="Images|*.png;*.jpg;*.jpeg;*.bmp;*.gif|All files|*",
                            style=wx.FD_OPEN | wx.FD_FILE_MUST_EXIST) as dialog:
             if dialog.ShowModal() != wx.ID_OK:
                 return False
@@ -793,7 +850,7 @@ class Gallery(wx.Frame):
         if not self.interactive:
             self.detail("file dialogs open in interactive mode only")
             return
-        with wx.FileDialog(self, "另存为", defaultFile="grey.png" if greyscale else "view.png",
+        with wx.FileDialog(self, label("另存为"), defaultFile="grey.png" if greyscale else "view.png",
                            wildcard="PNG|*.png", style=wx.FD_SAVE | wx.FD_OVERWRITE_PROMPT) as dialog:
             if dialog.ShowModal() != wx.ID_OK:
                 return
@@ -820,7 +877,7 @@ def screen_dc():
 
 
 class Screenshots:
-    """Walks through the gallery with real pointer and key input and saves one PNG per available form.
+    """Walks through the gallery with real pointer and key input, once per language, and saves a PNG of each form.
 
     The walk is a generator: it yields a delay in milliseconds, or a condition to wait for (the hook
     it provoked showing in the status bar), and the event loop resumes it when that is over.
@@ -833,6 +890,7 @@ class Screenshots:
         self.sim = wx.UIActionSimulator()
         self.failures = []
         self.exit_code = 1
+        self.language = None
         self.steps = self.script()
         os.makedirs(outdir, exist_ok=True)
 
@@ -900,67 +958,82 @@ class Screenshots:
         size = window.GetClientSize()
         return window.ClientToScreen(pos or wx.Point(round(size.width * fx), round(size.height * fy)))
 
-    def skipped(self, name, *filenames):
-        for filename in filenames:
-            print(f"{filename} skipped: {name} is not available yet", flush=True)
+    def shot(self, stem):
+        return f"{stem}-{self.language}.png"
 
     # --- the walk ---------------------------------------------------------------------------
 
+    # One label per form and what it reads in each language: the proof that a switch rebuilt the forms.
+    LABELS = {
+        "BigEventDashBoard": (lambda g: g.dashboard.ui_grid_error_history.GetColLabelValue(0),
+                              {"zh": "级别", "en": "Level"}),
+        "ImagePanel": (lambda g: g.image_panel.ui_zoom_mode.GetString(0), {"zh": "适配页面", "en": "Fit page"}),
+        "Image": (lambda g: g.image.ui_poup_menu.FindItemByPosition(0).GetItemLabelText(),
+                  {"zh": "图像缩放", "en": "Zoom"}),
+        "ImagePanelAssist": (lambda g: g.assist.GetTitle(), {"zh": "ImagePanel助理", "en": "ImagePanel assistant"}),
+    }
+
     def script(self):
+        for language in LANGUAGES:
+            self.language = language
+            if self.gallery.language != language:
+                # The switch the user has: the radio button above the notebook.
+                button = self.gallery.language_buttons[language]
+                self.sim.MouseMove(self.point(button, 0.15, 0.5))
+                yield 200
+                self.sim.MouseClick()
+                yield lambda: self.gallery.language == language
+                yield 400
+            for form, (shown, wanted) in self.LABELS.items():
+                if shown(self.gallery) != wanted[language]:
+                    self.failures.append(f"in {LANGUAGES[language]}, {form} shows {shown(self.gallery)!r}, "
+                                         f"expected {wanted[language]!r}")
+            print(f"{LANGUAGES[language]}:", flush=True)
+            yield from self.walk()
+
+    def walk(self):
         g, sim = self.gallery, self.sim
         g.notebook.SetSelection(0)
         yield 400
-        if g.dashboard:
-            grid = g.dashboard.ui_grid_error_history
-            cell = grid.CellToRect(1, 2)
-            sim.MouseMove(self.point(grid.GetGridWindow(), pos=cell.GetTopLeft() + wx.Point(10, cell.height // 2)))
-            yield 200
-            sim.MouseDblClick()
-            yield self.fired("BigEventDashBoard.on_show_error_detail")
-            self.expect("BigEventDashBoard.on_show_error_detail")
-            self.grab(g.dashboard, "dashboard.png")
-        else:
-            self.skipped("BigEventDashBoard", "dashboard.png")
+        grid = g.dashboard.ui_grid_error_history
+        cell = grid.CellToRect(1, 2)
+        sim.MouseMove(self.point(grid.GetGridWindow(), pos=cell.GetTopLeft() + wx.Point(10, cell.height // 2)))
+        yield 200
+        sim.MouseDblClick()
+        yield self.fired("BigEventDashBoard.on_show_error_detail")
+        self.expect("BigEventDashBoard.on_show_error_detail")
+        self.grab(g.dashboard, self.shot("dashboard"))
 
         g.notebook.SetSelection(1)
         yield 400
-        if g.image_panel:
-            panel = g.image_panel
-            sim.MouseMove(self.point(panel.ui_checkbox_follow_lines, 0.2, 0.5))
-            yield 200
-            sim.MouseClick()
-            yield self.fired("ImagePanel.on_show_following_lines")
-            self.expect("ImagePanel.on_show_following_lines", "following lines shown", panel.view.following, True)
-            sim.MouseMove(self.point(panel.ui_image, 0.42, 0.38))
-            yield self.fired("ImagePanel.on_mouse_motion")
-            self.expect("ImagePanel.on_mouse_motion", "the X read-out", panel.ui_x.GetValue() != "", True)
-            self.grab(panel, "image_panel.png")
-        else:
-            self.skipped("ImagePanel", "image_panel.png")
+        panel = g.image_panel
+        sim.MouseMove(self.point(panel.ui_checkbox_follow_lines, 0.2, 0.5))
+        yield 200
+        sim.MouseClick()
+        yield self.fired("ImagePanel.on_show_following_lines")
+        self.expect("ImagePanel.on_show_following_lines", "following lines shown", panel.view.following, True)
+        sim.MouseMove(self.point(panel.ui_image, 0.42, 0.38))
+        yield self.fired("ImagePanel.on_mouse_motion")
+        self.expect("ImagePanel.on_mouse_motion", "the X read-out", panel.ui_x.GetValue() != "", True)
+        self.grab(panel, self.shot("image_panel"))
 
         g.notebook.SetSelection(2)
         yield 400
-        if g.image:
-            image = g.image
-            sim.MouseMove(self.point(image.ui_image, 0.3, 0.7))
-            yield self.fired("Image.on_mouse_motion")
-            self.expect("Image.on_mouse_motion", "the RGB read-out", image.ui_rgb.GetValue() != "", True)
-            self.grab(image, "image.png")
-            # A right press on the panel's own area beside the information strip opens the menu.
-            info = image.ui_panel_info.GetRect()
-            sim.MouseMove(self.point(image, pos=wx.Point(info.GetRight() + 40, info.GetTop() + 4)))
-            yield 300
-            # The popup runs an event loop of its own: the menu walk goes on from timers inside it.
-            wx.CallAfter(sim.MouseClick, wx.MOUSE_BTN_RIGHT)
-            wx.CallLater(100, self.walk_context_menu, image, time.monotonic() + self.PATIENCE)
-            yield self.fired("Image.on_rotation_cw90")
-            self.expect("Image.on_rotation_cw90", "the width read-out", image.ui_width.GetValue(), "320")
-        else:
-            self.skipped("Image", "image.png", "image_context_menu.png")
+        image = g.image
+        sim.MouseMove(self.point(image.ui_image, 0.3, 0.7))
+        yield self.fired("Image.on_mouse_motion")
+        self.expect("Image.on_mouse_motion", "the RGB read-out", image.ui_rgb.GetValue() != "", True)
+        self.grab(image, self.shot("image"))
+        # A right press on the panel's own area beside the information strip opens the menu.
+        info = image.ui_panel_info.GetRect()
+        sim.MouseMove(self.point(image, pos=wx.Point(info.GetRight() + 40, info.GetTop() + 4)))
+        yield 300
+        # The popup runs an event loop of its own: the menu walk goes on from timers inside it.
+        wx.CallAfter(sim.MouseClick, wx.MOUSE_BTN_RIGHT)
+        wx.CallLater(100, self.walk_context_menu, image, time.monotonic() + self.PATIENCE)
+        yield self.fired("Image.on_rotation_cw90")
+        self.expect("Image.on_rotation_cw90", "the width read-out", image.ui_width.GetValue(), "320")
 
-        if not g.assist:
-            self.skipped("ImagePanelAssist", "image_panel_assist.png")
-            return
         assist = g.assist
         g.notebook.SetSelection(1)
         g.open_assist()
@@ -977,17 +1050,15 @@ class Screenshots:
         sim.Char(wx.WXK_DOWN)
         rotated = self.fired("ImagePanelAssist.on_change_rotation")
         yield lambda: assist.ui_angle.GetSelection() == ROTATION_180 and rotated()
-        if g.image_panel:
-            self.expect("ImagePanelAssist.on_change_rotation", "the ImagePanel's rotation choice",
-                        g.image_panel.ui_angle.GetSelection(), ROTATION_180)
-            # Left of the assist window, over the ImagePanel's picture: the read-outs show up in both.
-            sim.MouseMove(self.point(g.image_panel.ui_image, 0.3, 0.6))
-            yield self.fired("ImagePanel.on_mouse_motion")
-            self.expect("ImagePanel.on_mouse_motion", "the assist's RGB read-out",
-                        assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
-        else:
-            self.expect("ImagePanelAssist.on_change_rotation")
-        self.grab(assist, "image_panel_assist.png")
+        self.expect("ImagePanelAssist.on_change_rotation", "the ImagePanel's rotation choice",
+                    g.image_panel.ui_angle.GetSelection(), ROTATION_180)
+        # Left of the assist window, over the ImagePanel's picture: the read-outs show up in both.
+        sim.MouseMove(self.point(g.image_panel.ui_image, 0.3, 0.6))
+        yield self.fired("ImagePanel.on_mouse_motion")
+        self.expect("ImagePanel.on_mouse_motion", "the assist's RGB read-out",
+                    assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
+        self.grab(assist, self.shot("image_panel_assist"))
+        assist.Hide()
 
     def walk_context_menu(self, image, deadline):
         """Inside the popup's loop: opens 图像旋转, photographs the menu, then picks 顺时针90°."""
@@ -1006,17 +1077,20 @@ class Screenshots:
         wx.CallLater(500, self.pick_from_menu, image)
 
     def pick_from_menu(self, image):
-        self.grab(image, "image_context_menu.png")
+        self.grab(image, self.shot("image_context_menu"))
         self.sim.Char(wx.WXK_RETURN)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--screenshots", metavar="DIR",
-                        help="save one PNG per form into DIR, print their paths and exit")
+                        help="save a PNG of each form in each language into DIR, print their paths and exit")
+    parser.add_argument("--language", choices=list(LANGUAGES), default="zh",
+                        help="the labels to start with (the window has a switch)")
     args = parser.parse_args()
     app = wx.App()
-    gallery = Gallery(interactive=args.screenshots is None)
+    # The walk starts in Chinese, the forms' own labels, then switches.
+    gallery = Gallery(interactive=args.screenshots is None, language="zh" if args.screenshots else args.language)
     if not args.screenshots:
         gallery.Centre()
         gallery.Show()
@@ -1024,7 +1098,7 @@ def main():
         app.MainLoop()
         return 0
     # A stuck popup or a lost event must not hang a headless run.
-    watchdog = threading.Timer(120, lambda: (print("gallery: screenshots timed out", file=sys.stderr, flush=True),
+    watchdog = threading.Timer(240, lambda: (print("gallery: screenshots timed out", file=sys.stderr, flush=True),
                                              os._exit(3)))
     watchdog.daemon = True
     watchdog.start()
