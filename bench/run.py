@@ -8,11 +8,10 @@ one is missed. Absolute times are noisy on shared machines; the ratios are what 
 """
 import argparse
 import datetime
-import gc
 import importlib.machinery
 import importlib.util
+import json
 import os
-import platform
 import py_compile
 import re
 import shutil
@@ -21,7 +20,6 @@ import subprocess
 import sys
 import tempfile
 import time
-import timeit
 from concurrent.futures import ThreadPoolExecutor
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
@@ -73,116 +71,87 @@ def fmt(value, unit):
     return f"{value} {unit}"
 
 
-def interleaved(timers, number, repeat):
-    """Median seconds per operation of each timer. Every repetition runs every timer, in an
-    order reversed on alternate repetitions, so that drift of the machine hits both sides alike."""
-    samples = {name: [] for name in timers}
-    names = list(timers)
-    for r in range(repeat):
-        for name in (names if r % 2 == 0 else names[::-1]):
-            samples[name].append(timers[name].timeit(number) / number)
-    return {name: statistics.median(v) for name, v in samples.items()}
+def pooled(samples_per_process):
+    """One list per name, from the samples of several processes. Each process has its own
+    memory layout, which moves times by a few per cent; pooling over processes keeps one
+    lucky or unlucky layout from deciding a figure."""
+    out = {}
+    for samples in samples_per_process:
+        for name, v in samples.items():
+            out.setdefault(name, []).extend(v)
+    return out
 
 
-def number_for(timer, seconds):
-    """Loop count that makes one repetition of `timer` last about `seconds`."""
-    n, took = timer.autorange()
-    return max(1, int(n * seconds / took))
+def run_child(cmd, **kw):
+    done = subprocess.run(cmd, env=child_env(), stderr=subprocess.PIPE, text=True, **kw)
+    if done.returncode:
+        raise SystemExit(f"{' '.join(cmd)} failed with {done.returncode}:\n{done.stderr[-3000:]}")
+    sys.stderr.write(done.stderr)
+    return done
 
 
-# --- figures measured in this process ------------------------------------------------
-
-def check_same_trees(mods, frame):
-    """The baseline must build what the module builds; a drifted baseline would make every figure a lie."""
-    for name in sides.FORMS:
-        built = {side: getattr(mods[side], name)(frame) for side in sides.SIDES}
-        trees = {side: sides.describe(f) for side, f in built.items()}
-        for f in built.values():
-            f.Destroy()
-        if trees["module"] != trees["plain"]:
-            raise SystemExit(f"plain_forms.{name} does not build the widget tree oxb_wxctrls.{name} builds")
-
-
-def hook_target(mods, frame, wx):
-    """An Image of each side, with a check that a motion event processed on its image area
-    reaches on_mouse_motion: the road the through-wx figure times."""
-    targets = {}
-    for side in sides.SIDES:
-        calls = []
-
-        class Counting(mods[side].Image):
-            def on_mouse_motion(self, event):
-                calls.append(event)
-                event.Skip()
-
-        probe = Counting(frame)
-        event = wx.MouseEvent(wx.wxEVT_MOTION)
-        event.SetEventObject(probe.ui_image)
-        probe.ui_image.ProcessWindowEvent(event)
-        probe.Destroy()
-        if len(calls) != 1:
-            raise SystemExit(f"{side}: a motion event on ui_image reached on_mouse_motion {len(calls)} times")
-        targets[side] = mods[side].Image(frame)
-    return targets
+def hold_display():
+    """A connection to the X server for the whole run. An X server resets when its last client
+    leaves, and refuses clients while it does: without this, one child ending now and then
+    makes the next one fail to open the display."""
+    import ctypes
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise SystemExit(f"cannot open the display {os.environ['DISPLAY']}")
+    return display
 
 
-def measure_hooks(table, mods, frame, wx, quick):
-    targets = hook_target(mods, frame, wx)
-    event = wx.MouseEvent(wx.wxEVT_MOTION)
-    env = {"event": event, **{f"{side}_form": targets[side] for side in sides.SIDES}}
+def child(*args, json_out=True):
+    done = run_child([sys.executable, CHILD, *args], stdout=subprocess.PIPE)
+    return json.loads(done.stdout) if json_out else None
 
-    # `setup` binds locals, so every statement pays the same LOAD_FAST for what it names.
-    def timer(stmt, side="module"):
-        return timeit.Timer(stmt, setup=f"form = {side}_form; ev = event", globals=env)
 
-    timers = {
-        "skip": timer("ev.Skip()"),
-        "module": timer("form.on_mouse_motion(ev)", "module"),
-        "plain": timer("form.on_mouse_motion(ev)", "plain"),
-        "module_kw": timer("form.on_mouse_motion(event=ev)", "module"),
-        "plain_kw": timer("form.on_mouse_motion(event=ev)", "plain"),
-    }
-    number = number_for(timers["plain"], 0.02 if quick else 0.1)
-    t = interleaved(timers, number, 5 if quick else 15)
+def measure_hooks(table, paths, quick):
+    processes, repeat = (2, 3) if quick else (5, 9)
+    runs = [child("hooks", paths["module"], paths["plain"], str(repeat)) for _ in range(processes)]
+    samples = pooled(r["samples"] for r in runs)
+
+    # The overhead is the hook's time less the direct Skip() of the same repetition.
+    def overhead(name):
+        return statistics.median(h - s for h, s in zip(samples[name], samples["skip"]))
+
+    t = {name: statistics.median(v) for name, v in samples.items()}
     for label, m, p in (("positional", "module", "plain"), ("keyword", "module_kw", "plain_kw")):
-        table.ratio_row(f"hook overhead, {label}", t[m] - t["skip"], t[p] - t["skip"], "s", 0.6)
+        table.ratio_row(f"hook overhead, {label}", overhead(m), overhead(p), "s", 0.6)
         table.notes.append(f"hook call, {label}: module {fmt(t[m], 's')}, plain {fmt(t[p], 's')}, "
-                           f"direct event.Skip() {fmt(t['skip'], 's')} ({number} calls × "
-                           f"{5 if quick else 15} repetitions)")
-
-    wx_env = {}
-    wx_timers = {}
-    for side in sides.SIDES:
-        window = targets[side].ui_image
-        motion = wx.MouseEvent(wx.wxEVT_MOTION)
-        motion.SetEventObject(window)
-        wx_env[side] = window
-        wx_env[f"{side}_event"] = motion
-        wx_timers[side] = timeit.Timer("window.ProcessWindowEvent(ev)",
-                                       setup=f"window = {side}; ev = {side}_event", globals=wx_env)
-    number = number_for(wx_timers["plain"], 0.02 if quick else 0.1)
-    t = interleaved(wx_timers, number, 5 if quick else 15)
-    table.ratio_row("hook through wx (ProcessWindowEvent)", t["module"], t["plain"], "s", 1.0)
-    for f in targets.values():
-        f.Destroy()
+                           f"direct event.Skip() {fmt(t['skip'], 's')}")
+    table.ratio_row("hook through wx (ProcessWindowEvent)", t["wx_module"], t["wx_plain"], "s", 1.0)
+    table.notes.append(f"hooks: {processes} processes × {repeat} samples of each timer, each the best of 3 runs of "
+                       f"{runs[0]['number']:,} calls ({runs[0]['wx_number']:,} through wx); every timer in every repetition")
 
 
-def measure_construction(table, mods, frame, quick):
-    number, repeat = (2, 3) if quick else (4, 25)
+def construction_runs(paths, processes, count, a, b):
+    """Medians per form and side over `processes` processes, which side goes first alternating."""
+    runs = [child("construct", paths["module"], paths["plain"], str(count), *((a, b) if r % 2 == 0 else (b, a)))
+            for r in range(processes)]
+    return {name: {side: statistics.median(v) for side, v in pooled(r[name] for r in runs).items()}
+            for name in sides.FORMS}
+
+
+def measure_construction(table, paths, quick):
+    processes, count = (2, 2) if quick else (6, 15)
+    t = construction_runs(paths, processes, count, "module", "plain")
+    # A second copy of the plain forms against the plain forms, measured alike: nothing
+    # differs, so how far its ratio strays from 1 is the noise of this figure.
+    control = construction_runs(paths, max(2, processes // 2), count, "control", "plain")
     for name in sides.FORMS:
-        env = {"build": sides.build_and_destroy, "parent": frame, "gc": gc,
-               **{side: getattr(mods[side], name) for side in sides.SIDES}}
-        timers = {side: timeit.Timer(f"build({side}, parent)", setup="gc.enable()", globals=env)
-                  for side in sides.SIDES}
-        for tm in timers.values():
-            tm.timeit(2)  # first builds pay for fonts, themes and caches
-        t = interleaved(timers, number, repeat)
-        table.ratio_row(f"form construction, {name}", t["module"], t["plain"], "s", 1.0)
-    table.notes.append(f"form construction: build, Destroy and wx.Yield() in a shown frame, "
-                       f"{number} builds × {repeat} repetitions per side")
+        table.ratio_row(f"form construction, {name}", t[name]["module"], t[name]["plain"], "s", 1.0)
+    table.notes.append(f"form construction: build, Destroy and wx.Yield() in a shown frame; {processes} processes "
+                       f"× {count} samples per side and form, each the best of 3 builds, the sides taking turns")
+    table.notes.append("form construction, control (plain forms against a second copy of themselves, measured "
+                       "alike, so the ratio shows the noise of the figure): "
+                       + ", ".join(f"{name} {control[name]['control'] / control[name]['plain']:.3f}"
+                                   for name in sides.FORMS))
 
 
-# --- figures measured in fresh processes -------------------------------------------
+# --- figures of whole processes -----------------------------------------------------
 
 def compiled_plain_dir(tmp):
     """plain_forms.py and its byte code in a directory of their own, with a check that the
@@ -204,43 +173,52 @@ def child_env():
     return env
 
 
+def measured(cmd, env=None):
+    """Runs one child process; returns its wall time, its CPU time (user and system) and its
+    peak resident set in KiB, from the kernel's account of it."""
+    with tempfile.TemporaryFile("w+") as err:
+        t0 = time.perf_counter()
+        proc = subprocess.Popen(cmd, env=env or child_env(), stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - t0
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode:
+            err.seek(0)
+            raise SystemExit(f"{' '.join(cmd)} failed with {proc.returncode}:\n{err.read()[-3000:]}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def alternating(rounds, commands, best_of=1):
+    """Every command in every round, taking turns, each side first in every other round; per
+    round and side one sample, the run of `best_of` back-to-back runs with the least CPU time."""
+    samples = {side: [] for side in commands}
+    order = list(commands)
+    for r in range(rounds):
+        for side in (order if r % 2 == 0 else order[::-1]):
+            samples[side].append(min((measured(*commands[side]) for _ in range(best_of)), key=lambda m: m[1]))
+    return samples
+
+
 def measure_import(table, paths, quick):
-    runs = 6 if quick else 30
-    env = child_env()
-    cmd = {side: [sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"] for side in sides.SIDES}
-    envs = {side: {**env, "PYTHONPATH": paths[side]} for side in sides.SIDES}
-    for side in sides.SIDES:  # file cache warm for both
-        subprocess.run(cmd[side], env=envs[side], check=True)
-    samples = {side: [] for side in sides.SIDES}
-    for r in range(runs):
-        for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
-            t0 = time.perf_counter()
-            subprocess.run(cmd[side], env=envs[side], check=True)
-            samples[side].append(time.perf_counter() - t0)
-    t = {side: statistics.median(v) for side, v in samples.items()}
-    table.ratio_row("import (fresh interpreter, with wx)", t["module"], t["plain"], "s", 1.05)
-    table.notes.append(f"import: whole `python -c 'import …'` process, median of {runs} runs per side; "
-                       f"plain_forms from its byte code")
-
-
-def peak_rss(cmd, env):
-    """Peak resident set of one child process, in KiB, from the kernel's account of it."""
-    proc = subprocess.Popen(cmd, env=env)
-    _, status, usage = os.wait4(proc.pid, 0)
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    if proc.returncode:
-        raise SystemExit(f"{' '.join(cmd)} failed with {proc.returncode}")
-    return usage.ru_maxrss
+    rounds = 3 if quick else 15
+    commands = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
+                       {**child_env(), "PYTHONPATH": paths[side]})
+                for side in sides.SIDES}
+    alternating(1, commands)  # file cache warm for both
+    samples = alternating(rounds, commands, best_of=3)
+    cpu = {side: statistics.median(s[1] for s in v) for side, v in samples.items()}
+    wall = {side: statistics.median(s[0] for s in v) for side, v in samples.items()}
+    table.ratio_row("import (fresh interpreter, with wx)", cpu["module"], cpu["plain"], "s", 1.05)
+    table.notes.append(f"import: CPU time of a whole `python -c 'import …'` process, {rounds} samples per side, "
+                       f"plain_forms from its byte code; wall time module {fmt(wall['module'], 's')}, "
+                       f"plain {fmt(wall['plain'], 's')} ({wall['module'] / wall['plain']:.3f})")
 
 
 def measure_memory(table, paths, quick):
     runs = 3 if quick else 9
-    env = child_env()
-    samples = {side: [] for side in sides.SIDES}
-    for r in range(runs):
-        for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
-            samples[side].append(peak_rss([sys.executable, CHILD, "memory", side, paths[side]], env))
-    m = {side: statistics.median(v) for side, v in samples.items()}
+    commands = {side: ([sys.executable, CHILD, "memory", side, paths[side]],) for side in sides.SIDES}
+    samples = alternating(runs, commands)
+    m = {side: statistics.median(s[2] for s in v) for side, v in samples.items()}
     table.ratio_row("memory (peak RSS, import + all four forms)", m["module"], m["plain"], "KiB", 1.05)
 
 
@@ -277,11 +255,8 @@ def instructions_by_object(path):
 
 
 def callgrind_run(args, out):
-    cmd = ["valgrind", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-           sys.executable, CHILD, *args]
-    done = subprocess.run(cmd, env=child_env(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    if done.returncode:
-        raise SystemExit(f"callgrind failed:\n{done.stderr[-2000:]}")
+    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
+               sys.executable, CHILD, *args], stdout=subprocess.DEVNULL)
     return instructions_by_object(out)
 
 
@@ -294,23 +269,30 @@ def measure_share(table, paths, tmp, quick):
     if not shutil.which("valgrind"):
         raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
     extra = 1 if quick else 3
-    jobs = {"base": ["build", "module", paths["module"], "-", "0"]}
-    for name in sides.FORMS:
-        jobs[name] = ["build", "module", paths["module"], name, str(extra)]
+    # The plain side's counts are not part of the share; they give construction's ratio in
+    # instructions, which unlike time does not move with the machine's load.
+    jobs = {}
+    for side in sides.SIDES:
+        jobs[side, "base"] = ["build", side, paths[side], "-", "0"]
+        for name in sides.FORMS:
+            jobs[side, name] = ["build", side, paths[side], name, str(extra)]
     with ThreadPoolExecutor(len(jobs)) as pool:
-        futures = {k: pool.submit(callgrind_run, a, os.path.join(tmp, f"callgrind.{k}")) for k, a in jobs.items()}
+        futures = {k: pool.submit(callgrind_run, a, os.path.join(tmp, "callgrind.%s.%s" % k)) for k, a in jobs.items()}
         counts = {k: f.result() for k, f in futures.items()}
 
     def own(by_object):
         return sum(v for ob, v in by_object.items() if os.path.basename(ob).startswith("oxb_wxctrls"))
 
-    base = counts["base"]
+    def per_build(side, name):
+        return (sum(counts[side, name].values()) - sum(counts[side, "base"].values())) / extra
+
     for name in sides.FORMS:
-        total = sum(counts[name].values()) - sum(base.values())
-        mine = own(counts[name]) - own(base)
+        total = per_build("module", name)
+        mine = (own(counts["module", name]) - own(counts["module", "base"])) / extra
         table.share_row(f"module's own share, {name}", mine / total, 2)
-        table.notes.append(f"{name}: {mine / extra:,.0f} of {total / extra:,.0f} instructions per build "
-                           f"in the module's own code")
+        table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code; "
+                           f"plain Python {per_build('plain', name):,.0f} "
+                           f"(module / plain Python {total / per_build('plain', name):.4f})")
 
 
 def main():
@@ -322,31 +304,28 @@ def main():
     if not os.environ.get("DISPLAY"):
         raise SystemExit("DISPLAY is not set: the benchmarks build real wx windows")
 
-    import wx
-    import wx.grid  # noqa: F401
-    app, frame = sides.app_and_parent()
-    paths = {"module": os.path.abspath(opts.build_dir), "plain": BENCH_DIR}
-    mods = {side: sides.load(side, paths[side]) for side in sides.SIDES}
-    check_same_trees(mods, frame)
-
+    display = hold_display()  # noqa: F841  (kept open until the run ends)
     table = Table()
-    measure_hooks(table, mods, frame, wx, opts.quick)
-    measure_construction(table, mods, frame, opts.quick)
     with tempfile.TemporaryDirectory(prefix="oxb-bench-") as tmp:
-        paths["plain"] = compiled_plain_dir(tmp)
+        paths = {"module": os.path.abspath(opts.build_dir), "plain": compiled_plain_dir(tmp)}
+        # The baseline must build what the module builds; a drifted baseline would make every figure a lie.
+        child("check", paths["module"], paths["plain"], json_out=False)
+        measure_hooks(table, paths, opts.quick)
+        measure_construction(table, paths, opts.quick)
         measure_import(table, paths, opts.quick)
         measure_memory(table, paths, opts.quick)
         if not opts.skip_callgrind:
             measure_share(table, paths, tmp, opts.quick)
+        versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
+                                  stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
 
-    header = (f"{datetime.date.today().isoformat()}, {len(os.sched_getaffinity(0))} cores ({platform.processor() or platform.machine()}), "
-              f"Python {platform.python_version()} ({sys.executable}), wxPython {wx.version()}"
+    header = (f"{datetime.date.today().isoformat()}, {len(os.sched_getaffinity(0))} cores (nproc), "
+              f"Python / wxPython {versions} ({sys.executable})"
               + (" — QUICK RUN, figures not meaningful" if opts.quick else ""))
     table.print(header)
     missed = table.missed()
     if missed:
         print(f"\nMISS: {', '.join(missed)}")
-    del app
     return 1 if missed else 0
 
 

@@ -1,5 +1,6 @@
 """The two sides of every comparison — the compiled module and the plain-Python forms — loaded, built and described alike."""
 import importlib
+import importlib.util
 import os
 import sys
 
@@ -19,6 +20,14 @@ def load(side, path):
     where = os.path.dirname(os.path.abspath(mod.__file__))
     if where != os.path.abspath(path):
         raise SystemExit(f"{MODULE_NAME[side]} came from {where}, not {path}")
+    return mod
+
+
+def load_copy(path):
+    """A second, separate module object made from the plain forms in `path`."""
+    spec = importlib.util.spec_from_file_location("plain_forms_copy", os.path.join(path, "plain_forms.py"))
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
     return mod
 
 
