@@ -84,8 +84,13 @@ def assert_steady(step, rounds=4, traced=False, limits=LIMITS):
     finally:
         if traced:
             tracemalloc.stop()
-    grew = {name: d for name, d in deltas.items() if all(x > limits[name] for x in d)}
+    grew = grown(deltas, limits)
     assert not grew, f"grew in every round (limits {limits}): {grew}"
+
+
+def grown(deltas, limits=LIMITS):
+    """The measures, of {measure: [growth in each round]}, that grew beyond their limit in every round."""
+    return {name: d for name, d in deltas.items() if all(x > limits[name] for x in d)}
 
 
 def refcounts(objs):

@@ -1,0 +1,339 @@
+"""A failure at every call and attribute read the import makes on the stand-in, each in a fresh interpreter; repeated failed imports leak nothing."""
+import concurrent.futures
+import os
+
+import pytest
+
+from frameutil import REGISTRY, run_child
+from test_memory import LIMITS, grown
+
+CLASSES = list(REGISTRY)
+PANELS = CLASSES[:3]
+
+# Everything the import does to the stand-in, in order, as (statement, object, what):
+# attribute reads on the modules wx, wx.xrc, wx.grid and gettext and on their import specs,
+# the truth of each spec's _initializing, the metaclass's __prepare__ and its call (__new__),
+# and the stand-in calls. A statement is a module-level line, ("class", C) or ("def", C).
+# Lines 3 and 4 are the interpreter's own `import wx.xrc` and `import wx.grid`: it checks the
+# submodule, then the package, for an import still running.
+EVENTS = [
+    (2, "wx", "__spec__"), (2, "wx spec", "_initializing"), (2, "wx spec", "bool"),
+    *[(line, obj, what) for line, sub in [(3, "xrc"), (4, "grid")] for obj, what in [
+        (sub, "__spec__"), (sub + " spec", "_initializing"), (sub + " spec", "bool"),
+        ("wx", "__spec__"), ("wx spec", "_initializing"), ("wx spec", "bool")]],
+    (5, "gettext", "__spec__"), (5, "gettext spec", "_initializing"), (5, "gettext spec", "bool"),
+    (6, "gettext", "gettext"),
+    *[event for cls in CLASSES for event in [
+        (("class", cls), "wx", "Panel" if cls in PANELS else "Frame"),
+        (("class", cls), "meta", "__prepare__ " + cls),
+        *([(("def", cls), "wx", name) for name in ["ID_ANY", "DefaultPosition", "Size"]] +
+          [(("def", cls), "wx call", "Size")] +
+          [(("def", cls), "wx", name) for name in ["TAB_TRAVERSAL", "EmptyString"]] if cls in PANELS else []),
+        (("class", cls), "meta", "__new__ " + cls)]],
+]
+# What each statement binds, in order: a failure leaves the bindings of the statements before it.
+BINDS = [(2, "wx"), (3, "wx"), (4, "wx"), (5, "gettext"), (6, "_"), *((("class", c), c) for c in CLASSES)]
+
+
+def statement_index(statement):
+    if isinstance(statement, tuple):
+        statement = ("class", statement[1])
+    return [s for s, _ in BINDS].index(statement)
+
+
+def bound_before(statement):
+    return sorted({name for _, name in BINDS[:statement_index(statement)]})
+
+
+def goes_on(statement, obj, what, kind):
+    """Whether the import carries on past a failure here instead of failing with it."""
+    if statement in (3, 4):
+        # the interpreter's own check for an import still running ignores any error it meets
+        return True
+    # the module's own check treats a missing __spec__ or _initializing as a module not initialising
+    return kind == "AttributeError" and what in ("__spec__", "_initializing")
+
+
+CHILD = '''
+import gc, os, tracemalloc, types
+import wx, wx.xrc, wx.grid, gettext
+calls, reset, fail_at, quiet, Frame, WrapperType = wx.calls, wx.reset, wx.fail_at, wx.quiet, wx.Frame, wx.WrapperType
+
+class Injected(Exception):
+    pass
+
+log, state = [], dict(n=0, k=None, exc=None, seen=0)
+
+def event(obj, what):
+    if len(calls) > state["seen"]:  # stand-in calls made since the last event
+        log.extend(["wx call", c.func] for c in calls[state["seen"]:])
+        state["seen"] = len(calls)
+    log.append([obj, what])
+    state["n"] += 1
+    if state["n"] == state["k"]:
+        raise state["exc"]
+
+class Falsy:
+    def __init__(self, obj):
+        self.obj = obj
+    def __bool__(self):
+        event(self.obj, "bool")
+        return False
+
+def counted(module, obj):
+    spec = module.__spec__
+    spec._initializing = Falsy(obj + " spec")
+    class Spec(type(spec)):
+        def __getattribute__(self, name):
+            event(obj + " spec", name)
+            return super().__getattribute__(name)
+    spec.__class__ = Spec
+    class Module(types.ModuleType):
+        def __getattribute__(self, name):
+            event(obj, name)
+            return super().__getattribute__(name)
+    module.__class__ = Module
+
+for module, obj in [(wx.xrc, "xrc"), (wx.grid, "grid"), (gettext, "gettext"), (wx, "wx")]:
+    counted(module, obj)
+
+def prepare(mcls, name, bases, **kw):
+    event("meta", "__prepare__ " + name)
+    return {{}}
+
+def new(mcls, name, bases, ns, **kw):
+    event("meta", "__new__ " + name)
+    return type.__new__(mcls, name, bases, ns, **kw)
+
+WrapperType.__prepare__ = classmethod(prepare)
+WrapperType.__new__ = new
+
+def arm(plan, exc):
+    """Make the event (or the stand-in call) numbered plan[1] raise exc."""
+    kind, number = plan
+    reset()
+    log.clear()
+    state.update(n=0, seen=0, exc=exc, k=number if kind == "event" else None)
+    if kind == "call":
+        fail_at(number, exc)
+
+def disarm():
+    reset()
+    state.update(k=None, exc=None)
+
+def fired(plan, exc):
+    return state["n"] >= plan[1] if plan[0] == "event" else any(c.result is exc for c in calls)
+
+def complete(m):
+    """The retried import is whole: every class, __test__, and each form can be built."""
+    with quiet():
+        parent = Frame(None)
+        built = [type(getattr(m, c)(parent)).__name__ for c in {classes!r}]
+    return built == {classes!r} and m.__test__ == {{}} and sys.modules["oxb_wxctrls"] is m
+
+{body}
+'''
+
+LOG = '''
+import oxb_wxctrls as m
+event("end", "")
+emit(dict(log=log[:-1], lines={{c: getattr(m, c).__init__.__code__.co_firstlineno for c in {classes!r}}}))
+'''
+
+ONE = '''
+plan, kind = {plan!r}, {kind!r}
+exc = (AttributeError if kind == "AttributeError" else Injected)("injected")
+arm(plan, exc)
+try:
+    import oxb_wxctrls
+    r = dict(failed=False, fired=fired(plan, exc))
+except Exception as e:
+    tb = e.__traceback__
+    while tb is not None and tb.tb_frame.f_code.co_filename != "wxctrls":
+        tb = tb.tb_next
+    r = dict(failed=True, fired=fired(plan, exc), same=e is exc, entries=entries(e.__traceback__),
+             bound=sorted(k for k in (tb.tb_frame.f_globals if tb else {{}}) if not k.startswith("__")),
+             registered="oxb_wxctrls" in sys.modules)
+    del e, tb
+    exc.__traceback__ = None
+    disarm()
+    import oxb_wxctrls
+r["complete"] = complete(oxb_wxctrls)
+emit(r)
+'''
+
+# Every failing plan many times over in one process; after the first round the counts and
+# the memory must stay where they are.
+REPEATED = '''
+plans = {plans!r}
+excs = {{kind: (AttributeError if kind == "AttributeError" else Injected)("injected") for kind in ("Injected", "AttributeError")}}
+watched = [wx, wx.xrc, wx.grid, gettext, gettext.gettext, wx.Panel, wx.Frame, wx.Size, WrapperType, wx.ID_ANY,
+           wx.DefaultPosition, wx.TAB_TRAVERSAL, *excs.values()]
+disarm()
+
+def heap():
+    import ctypes
+    class Info(ctypes.Structure):
+        _fields_ = [(n, ctypes.c_size_t) for n in "a b c d hblkhd f g uordblks i j".split()]
+    f = ctypes.CDLL(None).mallinfo2
+    f.restype = Info
+    i = f()
+    return i.uordblks + i.hblkhd
+
+def measure(traced):
+    gc.collect()
+    if traced:
+        return dict(blocks=sys.getallocatedblocks(), traced=tracemalloc.get_traced_memory()[0])
+    rss = int(open("/proc/self/statm").read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+    return dict(blocks=sys.getallocatedblocks(), heap=heap(), rss=rss)
+
+def round_():
+    for _ in range({repeats}):
+        for plan, kind in plans:
+            exc = excs[kind]
+            arm(plan, exc)
+            try:
+                import oxb_wxctrls
+                raise SystemExit("imported %r %r %r" % (plan, kind, log))
+            except type(exc) as e:
+                if e is not exc or "oxb_wxctrls" in sys.modules:
+                    raise SystemExit("unexpected")
+            exc.__traceback__ = None
+            disarm()
+
+def deltas(rounds, traced):
+    round_()
+    round_()
+    last, out = measure(traced), []
+    for _ in range(rounds):
+        round_()
+        now = measure(traced)
+        out.append({{k: now[k] - last[k] for k in now}})
+        last = now
+    return {{k: [d[k] for d in out] for k in out[0]}}
+
+round_()
+gc.collect()
+before = [sys.getrefcount(o) for o in watched]
+untraced = deltas(4, False)
+tracemalloc.start()
+traced = deltas(3, True)
+tracemalloc.stop()
+gc.collect()
+after = [sys.getrefcount(o) for o in watched]
+import oxb_wxctrls
+emit(dict(untraced=untraced, traced=traced, counts=[before, after], complete=complete(oxb_wxctrls)))
+'''
+
+
+def child(body, **fields):
+    return run_child(CHILD.format(body=body.format(classes=CLASSES, **fields), classes=CLASSES))
+
+
+@pytest.fixture(scope="module")
+def good_import():
+    """The events of an import that succeeds, and the constructors' definition lines."""
+    return child(LOG)
+
+
+def plans(log):
+    """For each event: how to make it fail, ("event", n) or, for a stand-in call, ("call", n)."""
+    out, n, calls = [], 0, 0
+    for obj, _ in log:
+        if obj == "wx call":
+            calls += 1
+            out.append(("call", calls))
+        else:
+            n += 1
+            out.append(("event", n))
+    return out
+
+
+def line_of(statement, lines):
+    if not isinstance(statement, tuple):
+        return statement
+    return lines[statement[1]] - (statement[0] == "class")
+
+
+def test_the_import_reads_and_calls_exactly_this_in_order(good_import):
+    assert [tuple(e) for e in good_import["log"]] == [(obj, what) for _, obj, what in EVENTS]
+
+
+KINDS = ["Injected", "AttributeError"]
+
+
+@pytest.fixture(scope="module")
+def outcomes():
+    """Every event failed in its own interpreter, with each kind of exception; run side by side."""
+    jobs = {(i, kind): (plan, kind) for i, plan in enumerate(plans([e[1:] for e in EVENTS])) for kind in KINDS}
+    workers = min(8, os.cpu_count() or 1)
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        futures = {key: pool.submit(child, ONE, plan=plan, kind=kind) for key, (plan, kind) in jobs.items()}
+        return {key: f.result() for key, f in futures.items()}
+
+
+@pytest.mark.parametrize("kind", KINDS)
+@pytest.mark.parametrize("i", range(len(EVENTS)), ids=[f"{i + 1}-{e[1]}.{e[2]}" for i, e in enumerate(EVENTS)])
+def test_failure_at_each_event_propagates_unchanged_at_its_statement_and_a_later_import_succeeds(
+        i, kind, outcomes, good_import):
+    statement, obj, what = EVENTS[i]
+    r = outcomes[(i, kind)]
+    assert r["fired"] is True and r["complete"] is True
+    if goes_on(statement, obj, what, kind):
+        assert r["failed"] is False
+        return
+    assert r["failed"] is True and r["same"] is True
+    assert r["entries"] == [["init oxb_wxctrls", line_of(statement, good_import["lines"])]]
+    assert r["bound"] == bound_before(statement)
+    assert r["registered"] is False
+
+
+IMPORT_CALL = '''
+import importlib.abc
+class Injected(Exception):
+    pass
+names, exc = {names!r}, Injected("no import")
+for name in ("wx.grid", "wx.xrc", "wx", "gettext"):
+    sys.modules.pop(name, None)
+class Refusing(importlib.abc.MetaPathFinder):
+    def find_spec(self, name, path, target=None):
+        if name == {fail!r} and names:
+            names.pop()
+            raise exc
+        return None
+sys.meta_path.insert(0, Refusing())
+try:
+    import oxb_wxctrls
+    r = dict(failed=False)
+except Exception as e:
+    r = dict(failed=True, same=e is exc, entries=entries(e.__traceback__), loaded=sorted(
+        n for n in ("wx", "wx.xrc", "wx.grid", "gettext") if n in sys.modules))
+    del e
+import oxb_wxctrls
+emit(r)
+'''
+
+
+@pytest.mark.parametrize("name,line", [("wx", 2), ("wx.xrc", 3), ("wx.grid", 4), ("gettext", 5)])
+def test_import_call_that_raises_propagates_unchanged_at_its_statement(name, line):
+    """With nothing loaded beforehand, each import statement makes a real import call; a finder breaks it once."""
+    r = run_child(IMPORT_CALL.format(names=[name], fail=name))
+    before = {"wx": [], "wx.xrc": ["wx"], "wx.grid": ["wx", "wx.xrc"], "gettext": ["wx", "wx.grid", "wx.xrc"]}
+    assert r == dict(failed=True, same=True, entries=[["init oxb_wxctrls", line]], loaded=before[name])
+
+
+REPEATS = 3
+
+
+def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds():
+    failing = [(plan, kind) for (statement, obj, what), plan in zip(EVENTS, plans([e[1:] for e in EVENTS]))
+               for kind in KINDS if not goes_on(statement, obj, what, kind)]
+    r = child(REPEATED, plans=failing, repeats=REPEATS)
+    assert r["complete"] is True
+    before, after = r["counts"]
+    assert after == before
+    # The interpreter's import machinery itself keeps a few blocks now and then (a plain Python
+    # module failing the same way does too); one object per failed import would be a leak.
+    imports = len(failing) * REPEATS
+    limits = dict(LIMITS, blocks=imports // 8, traced=16 * imports)
+    assert grown(r["untraced"], limits) == {} and grown(r["traced"], limits) == {}
