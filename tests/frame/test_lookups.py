@@ -1,0 +1,455 @@
+"""Lookups that fail or surprise: globals in a hostile namespace, hostile events and menus, hostile metaclasses and bases."""
+import builtins
+import types
+
+import pytest
+import wx
+
+import oxb_wxctrls
+from frameutil import HOOKS, REGISTRY, entries, frames, run_child
+
+m = oxb_wxctrls
+
+
+# --- module globals -------------------------------------------------------------------------------
+
+class Clashing:
+    """A namespace key with the hash of `name` whose comparison raises: the dictionary lookup itself fails."""
+
+    def __init__(self, name, exc):
+        self.name, self.exc = name, exc
+
+    def __hash__(self):
+        return hash(self.name)
+
+    def __eq__(self, other):
+        if other is self:
+            return True
+        raise self.exc
+
+
+class Named(str):
+    pass
+
+
+def missing_everywhere(monkeypatch, name):
+    monkeypatch.delattr(m, name)
+    monkeypatch.delattr(builtins, name, raising=False)
+
+
+def construct(cls_name, parent):
+    try:
+        getattr(m, cls_name)(parent)
+    except Exception as e:
+        return e
+    return None
+
+
+@pytest.fixture
+def where_missing(parent, calls, monkeypatch):
+    """Where a construction fails with the global missing: (its traceback entries, the calls made before)."""
+    def find(cls_name, name):
+        with monkeypatch.context() as mp:
+            missing_everywhere(mp, name)
+            wx.reset()
+            e = construct(cls_name, parent)
+            assert type(e) is NameError and str(e) == f"name '{name}' is not defined"
+            return entries(e.__traceback__), [c.func for c in calls]
+    return find
+
+
+HOSTILE_GLOBALS = ["in the module", "in builtins"]
+
+
+@pytest.mark.parametrize("where", HOSTILE_GLOBALS)
+@pytest.mark.parametrize("name", ["wx", "_"])
+@pytest.mark.parametrize("cls_name", REGISTRY)
+def test_a_failing_namespace_lookup_propagates_where_a_missing_global_would_fail(
+        cls_name, name, where, parent, calls, monkeypatch, where_missing):
+    expected_entries, made_before = where_missing(cls_name, name)
+    exc = LookupError(f"comparing with {name}")
+    missing_everywhere(monkeypatch, name)
+    namespace = vars(m) if where == "in the module" else vars(builtins)
+    key = Clashing(name, exc)
+    namespace[key] = None
+    try:
+        wx.reset()
+        e = construct(cls_name, parent)
+    finally:
+        del namespace[key]
+    assert e is exc
+    assert entries(e.__traceback__) == expected_entries and [c.func for c in calls] == made_before
+
+
+@pytest.mark.parametrize("name", ["wx", "_"])
+@pytest.mark.parametrize("cls_name", REGISTRY)
+def test_a_str_subclass_key_still_names_the_global(cls_name, name, parent, calls, monkeypatch):
+    wx.reset()
+    getattr(m, cls_name)(parent)
+    normal = [c.func for c in calls]
+    value = vars(m)[name]
+    monkeypatch.delattr(m, name)
+    key = Named(name)
+    vars(m)[key] = value
+    try:
+        wx.reset()
+        getattr(m, cls_name)(parent)
+    finally:
+        del vars(m)[key]
+    assert [c.func for c in calls] == normal
+
+
+@pytest.mark.parametrize("name", ["wx", "_"])
+def test_the_fallback_is_the_builtins_module_not_the_modules_builtins_entry(name, parent, calls, monkeypatch):
+    value = vars(m)[name]
+    missing_everywhere(monkeypatch, name)
+    monkeypatch.setattr(m, "__builtins__", {name: value})
+    e = construct("BigEventDashBoard", parent)
+    assert type(e) is NameError and str(e) == f"name '{name}' is not defined"
+    monkeypatch.setattr(builtins, name, value, raising=False)
+    assert construct("BigEventDashBoard", parent) is None
+
+
+# --- hooks and the context-menu opener, against the same bodies written in Python ---------------
+
+LOG = []
+
+
+class Own(Exception):
+    pass
+
+
+class Halt(BaseException):
+    """Not an Exception: nothing may treat it differently."""
+
+
+OWN, HALT = Own("from the event"), Halt("halt")
+
+
+def logged(tag):
+    def f(*args):
+        LOG.append((tag, len(args)))
+        return "ignored"
+    return f
+
+
+def event_class(**attrs):
+    return type("Event", (), attrs)
+
+
+class GetAttrEvent:
+    def __getattr__(self, name):
+        if name == "Skip":
+            return logged("__getattr__ Skip")
+        raise AttributeError(name)
+
+
+class RaisingEvent:
+    def __getattribute__(self, name):
+        raise OWN
+
+
+class OwnAttributeError:
+    def __getattribute__(self, name):
+        raise AttributeError(f"no {name} here")
+
+
+class RaisingDescriptor:
+    def __get__(self, obj, owner=None):
+        raise OWN
+
+
+class SkipClass:
+    def __init__(self):
+        LOG.append(("constructed", 0))
+
+
+class ListEvent(list):
+    Skip = list.clear  # a method descriptor, as sip's methods are
+
+
+class AppendingEvent(list):
+    Skip = list.append
+
+
+def in_instance():
+    e = event_class(Skip=logged("class Skip"))()
+    e.Skip = logged("instance Skip")
+    return e
+
+
+def module_event():
+    e = types.ModuleType("event")
+    e.Skip = logged("module Skip")
+    return e
+
+
+def reentering():
+    """Skip calls a hook again, three levels deep."""
+    depth = []
+
+    def skip():
+        depth.append(1)
+        LOG.append(("depth", len(depth)))
+        if len(depth) < 3:
+            vars(m.Image)["on_mouse_motion"](None, e)
+    e = event_class()()
+    e.Skip = skip
+    return e
+
+
+EVENTS = {
+    "Skip not callable": lambda: event_class(Skip=5)(),
+    "Skip is None": lambda: event_class(Skip=None)(),
+    "Skip a property that raises": lambda: event_class(Skip=property(lambda self: (_ for _ in ()).throw(OWN)))(),
+    "Skip a property giving a function": lambda: event_class(Skip=property(lambda self: logged("property")))(),
+    "Skip from __getattr__": GetAttrEvent,
+    "every attribute read raises": RaisingEvent,
+    "an AttributeError of the event's own": OwnAttributeError,
+    "Skip a descriptor whose __get__ raises": lambda: event_class(Skip=RaisingDescriptor())(),
+    "Skip a staticmethod": lambda: event_class(Skip=staticmethod(logged("static")))(),
+    "Skip a classmethod": lambda: event_class(Skip=classmethod(logged("class method")))(),
+    "Skip needs an argument": lambda: event_class(Skip=lambda self, x: None)(),
+    "Skip in the instance dict shadows the class's": in_instance,
+    "Skip a method descriptor": lambda: ListEvent([1, 2]),
+    "Skip a method descriptor that needs an argument": lambda: AppendingEvent(),
+    "Skip a class": lambda: event_class(Skip=SkipClass)(),
+    "the event is a class": lambda: event_class(Skip=logged("function")),
+    "the event is a module": module_event,
+    "the event is None": lambda: None,
+    "Skip raises a BaseException": lambda: event_class(Skip=lambda self: (_ for _ in ()).throw(HALT))(),
+    "Skip re-enters a hook": reentering,
+}
+
+
+def python_hook(self, event):
+    event.Skip()
+
+
+def outcome(f, *args):
+    """What a call did: its result or exception, what it logged, and the frames below the callee."""
+    LOG.clear()
+    try:
+        result = f(*args)
+    except BaseException as e:
+        tb = frames(e.__traceback__)
+        below = [f[1:] for f in tb[2:]]  # under this function and the callee's own frame or entry
+        own = e if e in (OWN, HALT) else None
+        mine = entries(e.__traceback__)
+        e.__traceback__ = None  # OWN and HALT are raised again by later cases
+        return ("raised", type(e).__name__, str(e), own, LOG[:], below, mine)
+    return ("returned", result, LOG[:])
+
+
+@pytest.mark.parametrize("kind", EVENTS)
+def test_a_hook_does_what_event_skip_does_in_python(kind):
+    expected = outcome(python_hook, None, EVENTS[kind]())
+    for cls_name, name in HOOKS:
+        hook = vars(getattr(m, cls_name))[name]
+        got = outcome(hook, None, EVENTS[kind]())
+        if expected[0] == "raised":
+            # the same exception, and below the hook's one entry the frames Python's call made
+            assert got[:6] == expected[:6], (cls_name, name)
+            assert got[6] == [(f"oxb_wxctrls.{cls_name}.{name}", hook.__code__.co_firstlineno + 1)]
+        else:
+            assert got == (expected[0], None, expected[2]), (cls_name, name)
+
+
+def python_opener(self, event):
+    self.PopupMenu(self.ui_poup_menu, event.GetPosition())
+
+
+class Menu:
+    pass
+
+
+MENU = Menu()
+
+
+def form(**attrs):
+    cls = type("Form", (m.Image,), {"ui_poup_menu": MENU, "PopupMenu": logged("PopupMenu"), **attrs})
+    return cls.__new__(cls)
+
+
+def press(**attrs):
+    return event_class(**{"GetPosition": logged("GetPosition"), **attrs})()
+
+
+OPENERS = {
+    "PopupMenu not callable": lambda: (form(PopupMenu=5), press()),
+    "PopupMenu a property that raises": lambda: (
+        form(PopupMenu=property(lambda self: (_ for _ in ()).throw(OWN))), press()),
+    "the menu a property that raises": lambda: (
+        form(ui_poup_menu=property(lambda self: (_ for _ in ()).throw(OWN))), press()),
+    "GetPosition not callable": lambda: (form(), press(GetPosition="here")),
+    "GetPosition needs an argument": lambda: (form(), press(GetPosition=lambda self, x: x)),
+    "every read of the event raises": lambda: (form(), RaisingEvent()),
+    "PopupMenu takes the wrong arguments": lambda: (form(PopupMenu=lambda self: None), press()),
+    "all of it from __getattr__": lambda: (getattr_form(), GetAttrPress()),
+}
+
+
+def getattr_form():
+    cls = type("Form", (m.Image,), {"__getattr__": lambda self, n: MENU if n == "ui_poup_menu" else logged(n)})
+    return cls.__new__(cls)
+
+
+class GetAttrPress:
+    def __getattr__(self, name):
+        return logged("__getattr__ " + name)
+
+
+@pytest.mark.parametrize("kind", OPENERS)
+def test_the_context_menu_opener_does_what_its_python_statement_does(kind):
+    opener = vars(m.Image)["ImageOnContextMenu"]
+    expected = outcome(python_opener, *OPENERS[kind]())
+    got = outcome(opener, *OPENERS[kind]())
+    if expected[0] == "raised":
+        assert got[:6] == expected[:6]
+        assert got[6] == [("oxb_wxctrls.Image.ImageOnContextMenu", opener.__code__.co_firstlineno + 1)]
+    else:
+        assert got == (expected[0], None, expected[2])
+
+
+# --- class creation with hostile metaclasses and bases, each in a fresh interpreter ---------------
+
+# The first class statement, written in Python: what the module's class creation must match.
+CLASS_STATEMENT = '''
+class BigEventDashBoard(wx.Panel):
+    def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
+                 style=wx.TAB_TRAVERSAL, name=wx.EmptyString):
+        pass
+    def __del__(self):
+        pass
+    def on_show_error_detail(self, event):
+        event.Skip()
+'''
+
+CREATION = '''
+import collections, types, wx
+RealPanel = wx.Panel
+class Own(Exception):
+    pass
+OWN = Own("own")
+{setup}
+def shape(make):
+    try:
+        cls = make()
+    except Exception as e:
+        return dict(raised=[type(e).__name__, str(e)], own=e is OWN, entries=entries(e.__traceback__))
+    return dict(type=type(cls).__name__, bases=[b.__name__ for b in cls.__bases__],
+                mro=[c.__name__ for c in cls.__mro__], orig="__orig_bases__" in vars(cls))
+def python():
+    ns = dict(wx=wx)
+    exec({statement!r}, ns)
+    return ns["BigEventDashBoard"]
+def module():
+    import oxb_wxctrls
+    return oxb_wxctrls.BigEventDashBoard
+r = dict(python=shape(python), module=shape(module), calls=getattr(wx.Panel, "calls", None))
+{restore}
+import oxb_wxctrls as good
+lines = {{n: vars(good.BigEventDashBoard)[n].__code__.co_firstlineno for n in
+         ["__init__", "__del__", "on_show_error_detail"]}}
+r["lines"] = dict(lines, **{{"class": lines["__init__"] - 1}})
+emit(r)
+'''
+
+META = '''
+armed = []
+class Meta(type(RealPanel)):
+    @classmethod
+    def __prepare__(mcls, name, bases, **kw):
+        return {namespace} if armed else {{}}
+{extra}
+class Panel(RealPanel, metaclass=Meta):
+    pass
+armed.append(1)
+wx.Panel = Panel
+'''
+
+ENTRY = '''
+class Entry:
+    calls = 0
+{body}
+entry = Entry()
+wx.Panel = entry
+'''
+
+
+def mro_entries(returns):
+    return ENTRY.format(body=f"    def __mro_entries__(self, bases):\n        Entry.calls += 1\n        return {returns}")
+
+
+class TupleOf(tuple):
+    pass
+
+
+# setup, and the module's outcome when it may differ from Python's class statement (None: the same)
+CREATIONS = {
+    "__prepare__ gives a UserDict the metaclass passes on": (
+        META.format(namespace="collections.UserDict()", extra=""), None),
+    "__prepare__ gives a UserDict the metaclass turns into a dict": (
+        META.format(namespace="collections.UserDict()", extra=(
+            "    def __new__(mcls, name, bases, ns, **kw):\n"
+            "        return super().__new__(mcls, name, bases, dict(ns), **kw)")), None),
+    "__prepare__ gives a read-only mapping": (META.format(namespace="types.MappingProxyType({})", extra=""), None),
+    "__prepare__ is not callable": (
+        META.format(namespace="{}", extra="") + "Meta.__prepare__ = 5\n", None),
+    # Python's class statement insists on a mapping first; the namespace is only ever assigned to
+    "__prepare__ gives no mapping": (
+        META.format(namespace="5", extra=""), ["TypeError", "'int' object does not support item assignment"]),
+    "__mro_entries__ gives an empty tuple": (mro_entries("()"), None),
+    "__mro_entries__ gives a tuple subclass": (
+        "class TupleOf(tuple): pass\n" + mro_entries("TupleOf((RealPanel,))"), None),
+    "__mro_entries__ gives None": (mro_entries("None"), None),
+    "__mro_entries__ gives a string": (mro_entries("'Panel'"), None),
+    "__mro_entries__ gives a non-class": (mro_entries("(5,)"), None),
+    "__mro_entries__ gives a base twice": (mro_entries("(RealPanel, RealPanel)"), None),
+    "__mro_entries__ is not callable": (ENTRY.format(body="    __mro_entries__ = 5"), None),
+    "looking up __mro_entries__ raises": (ENTRY.format(body=(
+        "    def __getattr__(self, name):\n"
+        "        raise OWN")), None),
+    "a class with __mro_entries__ is a base as it is": (
+        "class Panel(RealPanel):\n"
+        "    calls = 0\n"
+        "    def __mro_entries__(self, bases):\n"
+        "        Panel.calls += 1\n"
+        "        return ()\n"
+        "wx.Panel = Panel\n", None),
+}
+
+
+@pytest.mark.parametrize("case", CREATIONS)
+def test_class_creation_does_what_the_class_statement_does(case):
+    setup, differs = CREATIONS[case]
+    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel"))
+    py, mod = r["python"], r["module"]
+    if "calls += 1" in setup:
+        # consulted by each class statement that reaches it (three of the module's), never on a class
+        assert r["calls"] == (0 if case.startswith("a class") else 4 if "raised" not in mod else 2)
+    if "raised" not in mod:
+        assert mod == py
+        return
+    assert mod["raised"] == (differs or py["raised"])
+    assert mod["own"] == py["own"]
+    assert mod["entries"] == [["init oxb_wxctrls", r["lines"]["class"]]]
+
+
+STORES = ["__module__", "__qualname__", "__init__", "__del__", "on_show_error_detail"]
+
+
+@pytest.mark.parametrize("key", STORES)
+def test_a_namespace_refusing_one_store_fails_at_that_statement(key):
+    setup = META.format(namespace="Refusing()", extra="").replace("armed = []", (
+        "armed = []\n"
+        "class Refusing(dict):\n"
+        "    def __setitem__(self, k, v):\n"
+        f"        if k == {key!r}:\n"
+        "            raise OWN\n"
+        "        super().__setitem__(k, v)"))
+    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel"))
+    mod = r["module"]
+    line = r["lines"]["class" if key in ("__module__", "__qualname__") else key]
+    assert mod["raised"] == ["Own", "own"] and mod["own"] is True
+    assert mod["entries"] == [["init oxb_wxctrls", line]]
