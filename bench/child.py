@@ -6,7 +6,8 @@
                                                    COUNT timed builds of each form by sides A and B
                                                    (module, plain or control), as JSON
     child.py memory SIDE DIR                       build each of the four forms once, exit
-    child.py build SIDE DIR FORM COUNT             build each form once, then FORM COUNT more times, exit
+    child.py build SIDE DIR FORM COUNT             build each form once, then FORM COUNT more times
+                                                   between two calls of wx.GetProcessId(), exit
 
 Timings are CPU time of this process (time.process_time): the machines are shared, and time
 other processes take while this one waits for a core belongs to neither side. Work running
@@ -139,7 +140,7 @@ def construct(frame, mods, count):
 
 def main(argv):
     mode = argv[1]
-    import wx  # noqa: F401  (imported before either side, so both sides find it loaded alike)
+    import wx  # imported before either side, so that both sides find it loaded alike
     app, frame = sides.app_and_parent()
     if mode in ("check", "hooks", "construct"):
         mods = both(argv[2], argv[3])
@@ -155,8 +156,12 @@ def main(argv):
     mod = sides.load(argv[2], argv[3])
     forms = [getattr(mod, name)(frame) for name in sides.FORMS]
     if mode == "build":
+        # The two calls mark the builds for callgrind (--dump-before=wxGetProcessId()): a
+        # call nothing else in wx makes, and one that costs next to nothing itself.
         name, count = argv[4], int(argv[5])
+        wx.GetProcessId()
         forms += [getattr(mod, name)(frame) for _ in range(count)]
+        wx.GetProcessId()
     elif mode != "memory":
         raise SystemExit(f"unknown mode {mode}")
     sys.stdout.flush()

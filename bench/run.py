@@ -73,8 +73,8 @@ def fmt(value, unit):
 
 def pooled(samples_per_process):
     """One list per name, from the samples of several processes. Each process has its own
-    memory layout, which moves times by a few per cent; pooling over processes keeps one
-    lucky or unlucky layout from deciding a figure."""
+    memory layout and meets the machine in its own state, which moves times by a few per
+    cent; pooling over processes keeps one lucky or unlucky process from deciding a figure."""
     out = {}
     for samples in samples_per_process:
         for name, v in samples.items():
@@ -109,7 +109,7 @@ def child(*args, json_out=True):
 
 
 def measure_hooks(table, paths, quick):
-    processes, repeat = (2, 3) if quick else (5, 9)
+    processes, repeat = (2, 3) if quick else (8, 9)
     runs = [child("hooks", paths["module"], paths["plain"], str(repeat)) for _ in range(processes)]
     samples = pooled(r["samples"] for r in runs)
 
@@ -136,7 +136,7 @@ def construction_runs(paths, processes, count, a, b):
 
 
 def measure_construction(table, paths, quick):
-    processes, count = (2, 2) if quick else (6, 15)
+    processes, count = (2, 2) if quick else (10, 15)
     t = construction_runs(paths, processes, count, "module", "plain")
     # A second copy of the plain forms against the plain forms, measured alike: nothing
     # differs, so how far its ratio strays from 1 is the noise of this figure.
@@ -200,7 +200,7 @@ def alternating(rounds, commands, best_of=1):
 
 
 def measure_import(table, paths, quick):
-    rounds = 3 if quick else 15
+    rounds = 3 if quick else 25
     commands = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
                        {**child_env(), "PYTHONPATH": paths[side]})
                 for side in sides.SIDES}
@@ -254,41 +254,40 @@ def instructions_by_object(path):
     return {names.get(k, k): v for k, v in costs.items()}
 
 
+# Only the builds are counted: child.py marks them with two calls of wx.GetProcessId(), and
+# callgrind writes its counts out before each, so the second part file holds the builds alone,
+# without the start-up, whose work (loading GL, say) differs from run to run.
+MARK = "wxGetProcessId()"
+
+
 def callgrind_run(args, out):
-    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}",
-               sys.executable, CHILD, *args], stdout=subprocess.DEVNULL)
-    return instructions_by_object(out)
+    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--dump-before={MARK}",
+               f"--callgrind-out-file={out}", sys.executable, CHILD, *args], stdout=subprocess.DEVNULL)
+    return instructions_by_object(out + ".2")
 
 
 def measure_share(table, paths, tmp, quick):
-    """The module's own share while building a form, by difference: a process that builds
-    every form once and then FORM `extra` more times, minus one that builds every form
-    once. Both pay the same import, start-up and first-build costs, and neither tears down
-    (child.py exits at once), so the difference is `extra` steady-state builds of FORM:
-    every instruction they run, in Python, wx, GTK and the module alike."""
+    """The module's own share of the instructions run while building a form, the module's
+    and every library's (Python, wx, GTK), from callgrind, which counts instructions rather
+    than time, and so gives the same figure on a busy machine as on an idle one."""
     if not shutil.which("valgrind"):
         raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
-    extra = 1 if quick else 3
+    count = 1 if quick else 3
     # The plain side's counts are not part of the share; they give construction's ratio in
     # instructions, which unlike time does not move with the machine's load.
-    jobs = {}
-    for side in sides.SIDES:
-        jobs[side, "base"] = ["build", side, paths[side], "-", "0"]
-        for name in sides.FORMS:
-            jobs[side, name] = ["build", side, paths[side], name, str(extra)]
+    jobs = {(side, name): ["build", side, paths[side], name, str(count)]
+            for side in sides.SIDES for name in sides.FORMS}
     with ThreadPoolExecutor(len(jobs)) as pool:
         futures = {k: pool.submit(callgrind_run, a, os.path.join(tmp, "callgrind.%s.%s" % k)) for k, a in jobs.items()}
         counts = {k: f.result() for k, f in futures.items()}
 
-    def own(by_object):
-        return sum(v for ob, v in by_object.items() if os.path.basename(ob).startswith("oxb_wxctrls"))
-
     def per_build(side, name):
-        return (sum(counts[side, name].values()) - sum(counts[side, "base"].values())) / extra
+        return sum(counts[side, name].values()) / count
 
     for name in sides.FORMS:
         total = per_build("module", name)
-        mine = (own(counts["module", name]) - own(counts["module", "base"])) / extra
+        mine = sum(v for ob, v in counts["module", name].items()
+                   if os.path.basename(ob).startswith("oxb_wxctrls")) / count
         table.share_row(f"module's own share, {name}", mine / total, 2)
         table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code; "
                            f"plain Python {per_build('plain', name):,.0f} "
