@@ -1,6 +1,6 @@
 """One benchmark process: what bench/run.py measures, each piece in a fresh interpreter.
 
-    child.py check MODULE_DIR PLAIN_DIR           both sides build the same widget trees, or exit 1
+    child.py check MODULE_DIR PLAIN_DIR           both sides build the same forms, or exit 1
     child.py hooks MODULE_DIR PLAIN_DIR REPEAT     hook call timings of both sides, as JSON
     child.py construct MODULE_DIR PLAIN_DIR COUNT A B
                                                    COUNT timed builds of each form by sides A and B
@@ -32,14 +32,29 @@ def both(module_dir, plain_dir):
 
 
 def check(frame, mods):
-    for name in sides.FORMS:
-        built = {side: getattr(mods[side], name)(frame) for side in sides.SIDES}
-        trees = {side: sides.describe(f) for side, f in built.items()}
-        for f in built.values():
-            f.Destroy()
-        if trees["module"] != trees["plain"]:
-            print(f"plain_forms.{name} does not build the widget tree oxb_wxctrls.{name} builds", file=sys.stderr)
-            return 1
+    """Both sides build the same widget, sizer and menu trees and make the same bindings."""
+    import wx
+    bind = wx.EvtHandler.Bind
+    binds = []
+
+    def recording(self, event, handler, *args, **kw):
+        binds.append((type(self).__name__, self.GetName(), event.typeId, handler.__name__, len(args), sorted(kw)))
+        return bind(self, event, handler, *args, **kw)
+
+    wx.EvtHandler.Bind = recording
+    try:
+        for name in sides.FORMS:
+            trees = {}
+            for side in sides.SIDES:
+                binds.clear()
+                form = getattr(mods[side], name)(frame)
+                trees[side] = (sides.describe(form), list(binds))
+                form.Destroy()
+            if trees["module"] != trees["plain"]:
+                print(f"plain_forms.{name} does not build what oxb_wxctrls.{name} builds", file=sys.stderr)
+                return 1
+    finally:
+        wx.EvtHandler.Bind = bind
     return 0
 
 

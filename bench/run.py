@@ -92,7 +92,7 @@ def run_child(cmd, **kw):
 
 def hold_display():
     """A connection to the X server for the whole run. An X server resets when its last client
-    leaves, and refuses clients while it does: without this, one child ending now and then
+    leaves, and may refuse clients while it does: without this, one child ending now and then
     makes the next one fail to open the display."""
     import ctypes
     x11 = ctypes.CDLL("libX11.so.6")
