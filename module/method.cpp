@@ -105,6 +105,12 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
     if (used < kw.n) reject_keywords(m, a, kw);
 }
 
+// A hook's body. Skip is usually a method: called unbound with the event, no bound
+// method made.
+PyObject* skip(PyObject* event) noexcept {
+    return PyObject_VectorcallMethod(wxn::Skip.get(), &event, 1, nullptr);
+}
+
 // A constructor's or opener's statements in order; `line` follows the running one.
 void run_body(const MethodInfo& m, PyObject* const* params, PyObject* globals, int& line) {
     Ctx c{params, globals, {}};
@@ -126,8 +132,7 @@ PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                 break;
             case Shape::hook:
                 line = m.def_line + 1;
-                // Skip is usually a method: called unbound with the event, no bound method made.
-                take(PyObject_VectorcallMethod(wxn::Skip.get(), bound + 1, 1, nullptr));
+                take(skip(bound[1]));
                 break;
             default:
                 run_body(m, bound, self->globals, line);
@@ -151,6 +156,25 @@ PyObject* method_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
         kw.values = args + nargs;
     }
     return invoke(as_method(op), args, nargs, kw);
+}
+
+// A hook called as wx and applications call it — hook(self, event) or hook(self, event=e) —
+// goes straight to its body: the event is args[1] either way. Anything else binds in full.
+PyObject* hook_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
+                          PyObject* kwnames) noexcept {
+    const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
+    const bool plain = kwnames ? nargs == 1 && PyTuple_GET_SIZE(kwnames) == 1 &&
+                                     PyTuple_GET_ITEM(kwnames, 0) == wxn::event.get()
+                               : nargs == 2;
+    if (!plain) return method_vectorcall(op, args, nargsf, kwnames);
+    PyObject* result = skip(args[1]);
+    if (!result) {
+        MethodObject* self = as_method(op);
+        add_entry(self->info->entry.c_str(), self->info->def_line + 1, self->globals);
+        return nullptr;
+    }
+    Py_DECREF(result);
+    Py_RETURN_NONE;
 }
 
 // The call protocol with a dict: its keys may be anything, so it binds them itself
@@ -319,7 +343,7 @@ void make_method_type() {
 Ref new_method(const MethodInfo& info, PyObject* globals) {
     MethodObject* m = PyObject_GC_New(MethodObject, method_type);
     if (!m) throw Fail{};
-    m->vectorcall = method_vectorcall;
+    m->vectorcall = info.def->shape == Shape::hook ? hook_vectorcall : method_vectorcall;
     m->info = &info;
     m->globals = Py_NewRef(globals);
     for (PyObject*& d : m->defaults) d = nullptr;
