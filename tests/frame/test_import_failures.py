@@ -337,3 +337,69 @@ def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds():
     imports = len(failing) * REPEATS
     limits = dict(LIMITS, blocks=imports // 4, traced=32 * imports)
     assert grown(r["untraced"], limits) == {} and grown(r["traced"], limits) == {}
+
+
+OUT_OF_MEMORY = '''
+import _imp, importlib.util
+import wx, wx.xrc, wx.grid, gettext
+try:
+    import _testcapi
+except ImportError:
+    emit(None)
+    raise SystemExit
+spec = importlib.util.find_spec("oxb_wxctrls")
+_testcapi.set_nomemory({n}, {n} + 1)  # one allocation fails: the one after the first {n}
+try:
+    module = _imp.create_dynamic(spec)
+    _imp.exec_dynamic(module)
+    _testcapi.remove_mem_hooks()  # before anything here allocates
+    r = dict(failed=False)
+except BaseException as e:
+    _testcapi.remove_mem_hooks()
+    r = dict(failed=True, type=type(e).__name__, msg=str(e), entries=entries(e.__traceback__),
+             registered="oxb_wxctrls" in sys.modules)
+    del e
+first = sys.modules.pop("oxb_wxctrls", None)  # as the import system does after a failed import
+import oxb_wxctrls
+with wx.quiet():
+    parent = wx.Frame(None)
+    built = [type(getattr(oxb_wxctrls, c)(parent)).__name__ for c in {classes!r}]
+r["complete"] = built == {classes!r} and (oxb_wxctrls is not first) == r["failed"]
+classes = [getattr(oxb_wxctrls, c) for c in {classes!r}]
+r["lines"] = sorted({{c.__init__.__code__.co_firstlineno - 1 for c in classes}} |
+                    {{f.__code__.co_firstlineno for c in classes for f in vars(c).values() if hasattr(f, "__code__")}})
+emit(r)
+'''
+STRIDE = 3  # every third allocation of the import, from the first until they all go through
+
+
+def test_memory_running_out_at_allocations_of_the_import_raises_memory_error_and_a_later_import_succeeds():
+    results, n, batch = {}, 0, 16
+    with concurrent.futures.ThreadPoolExecutor(min(8, os.cpu_count() or 1)) as pool:
+        while True:
+            todo = range(n, n + batch * STRIDE, STRIDE)
+            for k, r in zip(todo, pool.map(lambda k: run_child(OUT_OF_MEMORY.format(n=k, classes=CLASSES)), todo)):
+                if r is None:
+                    pytest.skip("_testcapi is not available on this interpreter")
+                results[k] = r
+            n += batch * STRIDE
+            if not any(results[k]["failed"] for k in todo):
+                break
+    failed = {k: r for k, r in results.items() if r["failed"]}
+    for k, r in results.items():
+        assert r["complete"] is True, (k, r)
+    for k, r in failed.items():
+        if r["type"] == "SystemError":
+            # The interpreter's PyType_FromSpec can fail without an exception when memory runs out
+            # (its own _queue and _json then fail the same way): only while the method type is made.
+            assert r["msg"] == "execution of module oxb_wxctrls failed without setting an exception"
+            assert (r["registered"], r["entries"]) == (False, []), (k, r)
+            continue
+        assert r["type"] == "MemoryError", (k, r)
+        # an entry once the constants exist, that is from the registration in sys.modules on
+        if r["registered"]:
+            (name, line), = r["entries"]
+            assert name == "init oxb_wxctrls" and line in {1, 2, 3, 4, 5, 6, *r["lines"]}, (k, r)
+        else:
+            assert r["entries"] in ([], [["init oxb_wxctrls", 1]]), (k, r)
+    assert len(failed) > 50, "memory ran out too seldom to show anything"

@@ -283,3 +283,41 @@ def test_hooks_called_a_million_times_grow_nothing(kind):
     gc.collect()
     assert refcounts(watched) == before
     assert_steady(lambda: step(per_round // 20), traced=True)
+
+
+DEFAULTS_WITHOUT_MEMORY = '''
+try:
+    import _testcapi
+except ImportError:
+    emit(None)
+    raise SystemExit
+import wx, oxb_wxctrls
+sizes = [c.result for c in wx.calls if c.func == "Size"]  # the import-time defaults, in class order
+out = {{}}
+for name, size in zip({panels!r}, sizes):
+    f = getattr(oxb_wxctrls, name).__init__
+    _testcapi.set_nomemory(0, 1)  # the next allocation fails: the tuple __defaults__ is made into
+    try:
+        f.__defaults__
+        out[name] = None
+    except MemoryError as e:
+        _testcapi.remove_mem_hooks()
+        tb = e.__traceback__
+        while tb.tb_next is not None:
+            tb = tb.tb_next
+        out[name] = [entries(e.__traceback__), tb.tb_frame.f_globals is vars(oxb_wxctrls),
+                     f.__code__.co_firstlineno, f.__defaults__[2] is size]
+        del e, tb
+    _testcapi.remove_mem_hooks()
+emit(out)
+'''
+
+
+def test_defaults_read_when_memory_runs_out_raise_memory_error_with_their_entry():
+    """The first read of a panel constructor's __defaults__ makes its tuple: without memory, the entry is __defaults__'s."""
+    r = frameutil.run_child(DEFAULTS_WITHOUT_MEMORY.format(panels=PANELS))
+    if r is None:
+        pytest.skip("_testcapi is not available on this interpreter")
+    for name in PANELS:
+        mine, module_globals, line, same_size = r[name]
+        assert mine == [["oxb_wxctrls.__defaults__", line]] and module_globals and same_size, name
