@@ -81,6 +81,26 @@ def test_a_failing_namespace_lookup_propagates_where_a_missing_global_would_fail
     assert entries(e.__traceback__) == expected_entries and [c.func for c in calls] == made_before
 
 
+REPLACED = {
+    "_": (5, TypeError, lambda cls_name: "'int' object is not callable"),
+    "wx": (object(), AttributeError,
+           lambda cls_name: f"'object' object has no attribute '{REGISTRY[cls_name][0]}'"),
+}
+
+
+@pytest.mark.parametrize("name", REPLACED)
+@pytest.mark.parametrize("cls_name", REGISTRY)
+def test_a_global_replaced_by_something_unusable_fails_at_its_first_use(
+        cls_name, name, parent, calls, monkeypatch, where_missing):
+    expected_entries, made_before = where_missing(cls_name, name)
+    value, kind, message = REPLACED[name]
+    monkeypatch.setattr(m, name, value)
+    wx.reset()
+    e = construct(cls_name, parent)
+    assert type(e) is kind and str(e) == message(cls_name)
+    assert entries(e.__traceback__) == expected_entries and [c.func for c in calls] == made_before
+
+
 @pytest.mark.parametrize("name", ["wx", "_"])
 @pytest.mark.parametrize("cls_name", REGISTRY)
 def test_a_str_subclass_key_still_names_the_global(cls_name, name, parent, calls, monkeypatch):
