@@ -401,10 +401,6 @@ def mro_entries(returns):
     return ENTRY.format(body=f"    def __mro_entries__(self, bases):\n        Entry.calls += 1\n        return {returns}")
 
 
-class TupleOf(tuple):
-    pass
-
-
 # setup, and the module's outcome when it may differ from Python's class statement (None: the same)
 CREATIONS = {
     "__prepare__ gives a UserDict the metaclass passes on": (

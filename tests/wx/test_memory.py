@@ -12,7 +12,6 @@ import wx
 from helpers import flush, mouse_event, process
 
 FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
-PANELS = FORMS[:3]
 SANITIZED = "libasan" in open("/proc/self/maps").read()
 
 
