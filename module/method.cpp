@@ -294,6 +294,17 @@ int set_kwdefaults_attr(PyObject* op, PyObject* value, void*) noexcept {
                         "__kwdefaults__ must be set to a dict object");
 }
 
+// Copied and pickled by reference, as functions are: the qualified name, which pickle looks
+// up again in __module__.
+PyObject* method_reduce(PyObject* op, PyObject*) noexcept {
+    return Py_NewRef(as_method(op)->info->qualname.get());
+}
+
+PyMethodDef method_methods[] = {
+    {"__reduce__", method_reduce, METH_NOARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+};
+
 PyGetSetDef method_getset[] = {
     {"__name__", get_name, nullptr, nullptr, nullptr},
     {"__qualname__", get_qualname, nullptr, nullptr, nullptr},
@@ -320,6 +331,7 @@ PyType_Slot method_slots[] = {
     {Py_tp_repr, reinterpret_cast<void*>(method_repr)},
     {Py_tp_getset, method_getset},
     {Py_tp_members, method_members},
+    {Py_tp_methods, method_methods},
     {0, nullptr},
 };
 

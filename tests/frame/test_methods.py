@@ -1,7 +1,9 @@
 """The 48 method objects: their attributes, argument binding, error messages, hooks and traceback entries."""
+import copy
 import ctypes
 import functools
 import inspect
+import pickle
 import types
 import warnings
 
@@ -54,6 +56,15 @@ def test_method_binds_like_a_function(cls_name, name):
     assert getattr(cls, name) is f
     bound = getattr(obj, name)
     assert type(bound) is types.MethodType and bound.__func__ is f and bound.__self__ is obj
+
+
+@pytest.mark.parametrize("cls_name,name", METHODS)
+def test_method_copies_and_pickles_as_itself(cls_name, name):
+    f = method(cls_name, name)
+    assert copy.copy(f) is f and copy.deepcopy(f) is f
+    # Qualified names with a dot need pickle protocol 4 or later, as for functions.
+    for protocol in range(4, pickle.HIGHEST_PROTOCOL + 1):
+        assert pickle.loads(pickle.dumps(f, protocol)) is f
 
 
 @pytest.mark.parametrize("cls_name", PANELS)
