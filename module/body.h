@@ -29,7 +29,14 @@ public:
         for (std::size_t i = 1; i <= n_; ++i) Py_XDECREF(slots_[i]);
     }
 
-    void push(Ref r) noexcept { slots_[++n_] = r.release(); }  // callers stay under capacity
+    void push(Ref r) {
+        // The longest call of any form has ten arguments; a longer table row is a bug here.
+        if (n_ + 1 >= capacity) {
+            PyErr_SetString(PyExc_SystemError, "oxb_wxctrls: too many call arguments");
+            throw Fail{};
+        }
+        slots_[++n_] = r.release();
+    }
     std::size_t size() const noexcept { return n_; }
     PyObject* operator[](std::size_t i) const noexcept { return slots_[i + 1]; }
     PyObject** data() noexcept { return slots_ + 1; }
