@@ -1,12 +1,10 @@
-"""ImagePanel construction on the recording stand-in: call order, arguments, globals at use, failures."""
-import builtins
-
+"""ImagePanel construction on the recording stand-in: call order and arguments (globals at use and failures: test_form_bodies.py)."""
 import pytest
 import wx
 
 import oxb_wxctrls
-from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, STANDIN, A, Body, H, L, New, Size, T, argument_styles,
-                       body_labels, describe, entries, entry_globals, frames, logged_module, mark, overriding_class,
+from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, argument_styles,
+                       body_labels, describe, mark, overriding_class,
                        strict, watched_class)
 
 P = oxb_wxctrls.ImagePanel
@@ -169,106 +167,3 @@ def test_each_construction_builds_its_own_choice_lists(parent, calls):
     assert len({id(x) for x in lists}) == 4
 
 
-def test_globals_rebound_between_constructions_are_used_by_the_later_one(parent, calls, monkeypatch):
-    first_wx, second_wx = logged_module(wx), logged_module(wx)
-    monkeypatch.setattr(oxb_wxctrls, "wx", first_wx)
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", lambda s: "1:" + s))
-    first = P(parent)
-    n = len(calls)
-    oxb_wxctrls.wx, oxb_wxctrls._ = second_wx, wx.recorded("_", lambda s: "2:" + s)
-    second = P(parent)
-    one, two = calls[:n], calls[n:]
-    assert describe(one, labels(first, parent, one)) == [r for _, r in body(tr=lambda s: "1:" + s).records()]
-    assert describe(two, labels(second, parent, two)) == [r for _, r in body(tr=lambda s: "2:" + s).records()]
-    assert first_wx.reads and first_wx.reads == second_wx.reads
-
-
-def test_globals_are_looked_up_at_each_use_within_one_construction(parent, calls, monkeypatch):
-    """The first `_` call rebinds both globals; every later use must see the new ones."""
-    reference, before, after = logged_module(wx), logged_module(wx), logged_module(wx)
-    monkeypatch.setattr(oxb_wxctrls, "wx", reference)
-    P(parent)
-    wx.reset()
-    seen = []
-
-    def first(text):
-        oxb_wxctrls.wx, oxb_wxctrls._ = after, wx.recorded("_", lambda s: "2:" + s)
-        return "1:" + text
-
-    def tr(text):
-        seen.append(text)
-        return ("1:" if len(seen) == 1 else "2:") + text
-
-    monkeypatch.setattr(oxb_wxctrls, "wx", before)
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", first))
-    form = P(parent)
-    assert describe(calls, labels(form, parent, calls)) == [r for _, r in body(tr=tr).records()]
-    assert before.reads and after.reads and before.reads + after.reads == reference.reads
-
-
-@pytest.mark.parametrize("name", ["_", "wx"])
-def test_globals_deleted_from_the_module_are_found_in_builtins(name, parent, calls, marked, monkeypatch):
-    value = wx.recorded("_", lambda s: "b:" + s) if name == "_" else logged_module(wx)
-    monkeypatch.delattr(oxb_wxctrls, name)
-    monkeypatch.setattr(builtins, name, value, raising=False)
-    form = P(parent)
-    expected = body(tr=(lambda s: "b:" + s) if name == "_" else mark)
-    assert describe(calls, labels(form, parent, calls)) == [r for _, r in expected.records()]
-    if name == "wx":
-        assert value.reads
-
-
-@pytest.mark.parametrize("name", ["_", "wx"])
-def test_global_found_nowhere_is_a_name_error_at_its_first_use(name, parent, calls, monkeypatch):
-    monkeypatch.delattr(oxb_wxctrls, name)
-    monkeypatch.delattr(builtins, name, raising=False)
-    first = next(i for i, (_, r) in enumerate(RECORDS) if r[0] == "_") if name == "_" else 0
-    statement = RECORDS[first][0] if name == "_" else 1
-    form = P.__new__(P)
-    with pytest.raises(NameError) as info:
-        P.__init__(form, parent)
-    assert str(info.value) == f"name '{name}' is not defined"
-    assert entries(info.value.__traceback__) == [(NAME, FIRST_LINE + statement)]
-    assert describe(calls, labels(form, parent, calls)) == [r for _, r in RECORDS[:first]]
-
-
-@pytest.mark.parametrize("k", range(1, len(RECORDS) + 1),
-                         ids=[f"{k}-{r[0]}" for k, (_, r) in enumerate(RECORDS, 1)])
-def test_injected_failure_propagates_unchanged_at_its_statement_and_nothing_is_undone(k, parent, calls, marked):
-    statement, record = RECORDS[k - 1]
-    exc = RuntimeError(f"injected at call {k}")
-    form = P.__new__(P)
-    wx.fail_at(k, exc)
-    with pytest.raises(RuntimeError) as info:
-        P.__init__(form, parent)
-    assert info.value is exc
-    assert describe(calls[:-1], labels(form, parent, calls)) == [r for _, r in RECORDS[:k - 1]]
-    assert calls[-1].func == record[0]
-    assert entries(exc.__traceback__) == [(NAME, FIRST_LINE + statement)]
-    tb = frames(exc.__traceback__)
-    assert tb[0][0] == __file__ and tb[1][0] == "wxctrls"
-    assert [g is vars(oxb_wxctrls) for g in entry_globals(exc.__traceback__)] == [True]
-    assert tb[2:] and all(f[0].startswith(str(STANDIN)) for f in tb[2:])
-    kept = [attr for attr, (s, _) in STORED.items() if s < statement]
-    assert list(vars(form)) == kept
-    assert all(vars(form)[attr] is calls[STORED[attr][1] - 1].result for attr in kept)
-
-
-ACCESSES = BODY.statement_accesses()
-
-
-@pytest.mark.parametrize("j", range(1, len(ACCESSES) + 1),
-                         ids=[f"{j}-{op}-{name}" for j, (_, (op, name, _)) in enumerate(ACCESSES, 1)])
-def test_failing_attribute_access_propagates_at_its_statement_and_nothing_is_undone(j, parent, calls, marked):
-    statement, (op, name, before) = ACCESSES[j - 1]
-    exc = LookupError(f"injected at access {j}")
-    log = []
-    Watched = watched_class(P, list(STORED) + HOOKS, log, calls, fail=(j, exc))
-    form = Watched.__new__(Watched)
-    with pytest.raises(LookupError) as info:
-        P.__init__(form, parent)
-    assert info.value is exc and log[-1] == (op, name, before) and len(log) == j
-    assert describe(calls, labels(form, parent, calls)) == [r for _, r in RECORDS[:before]]
-    assert entries(exc.__traceback__) == [(NAME, FIRST_LINE + statement)]
-    kept = [attr for attr, (s, _) in STORED.items() if s < statement]
-    assert list(vars(form)) == kept
