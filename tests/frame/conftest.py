@@ -37,6 +37,12 @@ def parent():
 
 
 @pytest.fixture
+def marked(monkeypatch):
+    """The module's `_` replaced by a recorded function that marks its argument."""
+    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", frameutil.mark))
+
+
+@pytest.fixture
 def panel(parent, calls):
     p = oxb_wxctrls.BigEventDashBoard(parent)
     wx.reset()

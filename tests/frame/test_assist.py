@@ -119,12 +119,6 @@ RECORDS = BODY.records()
 STORED = BODY.stored()
 
 
-@pytest.fixture
-def marked(monkeypatch):
-    """The module's `_` replaced by a recorded function that marks its argument."""
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", mark))
-
-
 def test_body_has_one_line_per_statement():
     assert len(STORED) == 20 and len(BODY.statements) == 86
     assert F.__del__.__code__.co_firstlineno == FIRST_LINE + len(BODY.statements) + 1

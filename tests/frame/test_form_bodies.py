@@ -51,12 +51,6 @@ def form(request):
     return FORMS[request.param]
 
 
-@pytest.fixture
-def marked(monkeypatch):
-    """The module's `_` replaced by a recorded function that marks its argument."""
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", mark))
-
-
 def test_globals_rebound_between_constructions_are_used_by_the_later_one(form, parent, calls, monkeypatch):
     first_wx, second_wx = logged_module(wx), logged_module(wx)
     monkeypatch.setattr(oxb_wxctrls, "wx", first_wx)

@@ -137,12 +137,6 @@ def labels(form, parent, calls):
     return body_labels(form, parent, calls, SIZE_DEFAULT)
 
 
-@pytest.fixture
-def marked(monkeypatch):
-    """The module's `_` replaced by a recorded function that marks its argument."""
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", mark))
-
-
 def test_body_has_one_line_per_statement():
     assert len(STORED) == 35
     assert I.__del__.__code__.co_firstlineno == FIRST_LINE + len(BODY.statements) + 1

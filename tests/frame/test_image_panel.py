@@ -1,6 +1,5 @@
 """ImagePanel construction on the recording stand-in: call order and arguments (globals at use and failures: test_form_bodies.py)."""
 import pytest
-import wx
 
 import oxb_wxctrls
 from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, argument_styles,
@@ -109,12 +108,6 @@ STORED = BODY.stored()
 
 def labels(form, parent, calls):
     return body_labels(form, parent, calls, SIZE_DEFAULT)
-
-
-@pytest.fixture
-def marked(monkeypatch):
-    """The module's `_` replaced by a recorded function that marks its argument."""
-    monkeypatch.setattr(oxb_wxctrls, "_", wx.recorded("_", mark))
 
 
 def test_body_has_one_line_per_statement():
