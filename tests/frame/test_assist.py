@@ -4,7 +4,7 @@ import wx
 
 import oxb_wxctrls
 from frameutil import (DSIZE, POS, SELF, A, Body, H, L, New, Result, Size, T, body_labels, describe,
-                       entries, mark, overriding_class, strict, watched_class)
+                       entries, mark, overriding_class, strict)
 
 F = oxb_wxctrls.ImagePanelAssist
 NAME = "oxb_wxctrls.ImagePanelAssist.__init__"
@@ -153,13 +153,6 @@ def test_each_hook_is_bound_as_a_method_of_the_instance(kind, parent, calls, mar
     handlers = [c.args[1] for c in calls if c.func == "Bind"]
     assert [h.__func__ for h in handlers] == [getattr(cls, hook) for _, _, hook in BINDINGS]
     assert all(h.__self__ is form for h in handlers)
-
-
-def test_widgets_are_stored_then_read_back_from_the_instance_at_each_use(parent, calls, marked):
-    log = []
-    Watched = watched_class(F, list(STORED) + HOOKS, log, calls)
-    Watched(parent)
-    assert log == BODY.accesses()
 
 
 def count(given):

@@ -1,7 +1,8 @@
 """What the bodies of the ImagePanel, Image and ImagePanelAssist constructors do alike on the
-recording stand-in: globals looked up at each use, and a failure at any call or attribute access
-propagating unchanged from its statement with nothing undone. Each form's expected body is the
-table of its own test file."""
+recording stand-in: the base initialisation's arguments, widgets read back from the instance,
+globals looked up at each use, and a failure at any call or attribute access propagating
+unchanged from its statement with nothing undone. Each form's expected body is the table of its
+own test file."""
 import builtins
 
 import pytest
@@ -11,7 +12,7 @@ import oxb_wxctrls
 import test_assist
 import test_image
 import test_image_panel
-from frameutil import (STANDIN, body_labels, describe, entries, entry_globals, frames, logged_module, mark,
+from frameutil import (STANDIN, argument_styles, body_labels, describe, entries, entry_globals, frames, logged_module, mark,
                        watched_class)
 
 
@@ -49,6 +50,28 @@ ACCESS_CASES = [(n, j) for n, f in FORMS.items() for j in range(1, len(f.accesse
 @pytest.fixture(params=list(FORMS))
 def form(request):
     return FORMS[request.param]
+
+
+PANEL_STYLES = [(n, style) for n in ("ImagePanel", "Image") for style in argument_styles(FORMS[n].cls)]
+
+
+@pytest.mark.parametrize("form_name, style", PANEL_STYLES, ids=[f"{n}-{s}" for n, s in PANEL_STYLES])
+def test_base_initialiser_gets_parent_positionally_and_the_rest_by_keyword(form_name, style, parent, calls):
+    cls = FORMS[form_name].cls
+    construct, given = argument_styles(cls)[style]
+    construct(parent)
+    init = calls[0]
+    assert (init.func, init.args) == ("Panel.__init__", (parent,))
+    assert list(init.kwargs) == ["id", "pos", "size", "style", "name"]
+    defaults = dict(zip(init.kwargs, cls.__init__.__defaults__))
+    assert all(init.kwargs[k] is given.get(k, defaults[k]) for k in init.kwargs)
+
+
+def test_widgets_are_stored_then_read_back_from_the_instance_at_each_use(form, parent, calls, marked):
+    log = []
+    Watched = watched_class(form.cls, list(form.stored) + form.hooks, log, calls)
+    Watched(parent)
+    assert log == form.body().accesses()
 
 
 def test_globals_rebound_between_constructions_are_used_by_the_later_one(form, parent, calls, monkeypatch):

@@ -4,8 +4,8 @@ import wx
 
 import oxb_wxctrls
 from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, STANDIN, A, Body, H, L, New, Result, Size, T,
-                       argument_styles, body_labels, describe, entries, entry_globals, frames, mark,
-                       overriding_class, strict, watched_class)
+                       body_labels, describe, entries, entry_globals, frames, mark,
+                       overriding_class, strict)
 
 I = oxb_wxctrls.Image
 NAME = "oxb_wxctrls.Image.__init__"
@@ -170,24 +170,6 @@ def test_each_handler_is_bound_as_a_method_of_the_instance(kind, parent, calls, 
     handlers = [c.args[1] for c in calls if c.func == "Bind"]
     assert [h.__func__ for h in handlers] == [getattr(cls, name) for name in HANDLERS]
     assert all(h.__self__ is form for h in handlers)
-
-
-def test_widgets_and_menus_are_stored_then_read_back_from_the_instance_at_each_use(parent, calls, marked):
-    log = []
-    Watched = watched_class(I, list(STORED) + HANDLERS, log, calls)
-    Watched(parent)
-    assert log == BODY.accesses()
-
-
-@pytest.mark.parametrize("style", argument_styles(I))
-def test_base_initialiser_gets_parent_positionally_and_the_rest_by_keyword(style, parent, calls):
-    construct, given = argument_styles(I)[style]
-    construct(parent)
-    init = calls[0]
-    assert (init.func, init.args) == ("Panel.__init__", (parent,))
-    assert list(init.kwargs) == ["id", "pos", "size", "style", "name"]
-    defaults = dict(zip(init.kwargs, I.__init__.__defaults__))
-    assert all(init.kwargs[k] is given.get(k, defaults[k]) for k in init.kwargs)
 
 
 def failure_checks(exc, name, line):

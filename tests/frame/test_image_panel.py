@@ -2,9 +2,8 @@
 import pytest
 
 import oxb_wxctrls
-from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, argument_styles,
-                       body_labels, describe, mark, overriding_class,
-                       strict, watched_class)
+from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, body_labels, describe, mark, overriding_class,
+                       strict)
 
 P = oxb_wxctrls.ImagePanel
 NAME = "oxb_wxctrls.ImagePanel.__init__"
@@ -132,24 +131,6 @@ def test_each_hook_is_bound_as_a_method_of_the_instance(kind, parent, calls, mar
     handlers = [c.args[1] for c in calls if c.func == "Bind"]
     assert [h.__func__ for h in handlers] == [getattr(cls, hook) for hook, _, sources in BINDINGS for _ in sources]
     assert all(h.__self__ is form for h in handlers)
-
-
-def test_widgets_are_stored_then_read_back_from_the_instance_at_each_use(parent, calls, marked):
-    log = []
-    Watched = watched_class(P, list(STORED) + HOOKS, log, calls)
-    Watched(parent)
-    assert log == BODY.accesses()
-
-
-@pytest.mark.parametrize("style", argument_styles(P))
-def test_base_initialiser_gets_parent_positionally_and_the_rest_by_keyword(style, parent, calls):
-    construct, given = argument_styles(P)[style]
-    construct(parent)
-    init = calls[0]
-    assert (init.func, init.args) == ("Panel.__init__", (parent,))
-    assert list(init.kwargs) == ["id", "pos", "size", "style", "name"]
-    defaults = dict(zip(init.kwargs, P.__init__.__defaults__))
-    assert all(init.kwargs[k] is given.get(k, defaults[k]) for k in init.kwargs)
 
 
 def test_each_construction_builds_its_own_choice_lists(parent, calls):
