@@ -54,7 +54,6 @@ std::vector<std::unique_ptr<PyObject*[]>>& param_arrays = *new std::vector<std::
 
 std::unique_ptr<MethodInfo> make_record(const FormDef& form, const MethodDef& def, int def_line) {
     auto m = std::make_unique<MethodInfo>();
-    m->form = &form;
     m->def = &def;
     m->def_line = def_line;
     Params p = params_of(def.shape);

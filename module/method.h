@@ -9,7 +9,6 @@ namespace oxb {
 
 // What the module knows of one method, made once at import and kept for the process.
 struct MethodInfo {
-    const FormDef* form;
     const MethodDef* def;
     int def_line = 0;          // first line of the code object; body statement k is at def_line + k
     Py_ssize_t n_params = 0;   // P[0] .. P[n-1]
