@@ -4,7 +4,7 @@ import wx
 
 import oxb_wxctrls
 from frameutil import (DSIZE, POS, SELF, A, Body, H, L, New, Result, Size, T, body_labels, describe,
-                       entries, mark, overriding_class, strict)
+                       entries, mark, overriding_class)
 
 F = oxb_wxctrls.ImagePanelAssist
 NAME = "oxb_wxctrls.ImagePanelAssist.__init__"
@@ -122,16 +122,6 @@ STORED = BODY.stored()
 def test_body_has_one_line_per_statement():
     assert len(STORED) == 20 and len(BODY.statements) == 86
     assert F.__del__.__code__.co_firstlineno == FIRST_LINE + len(BODY.statements) + 1
-
-
-@pytest.mark.parametrize("how", ["parent by position", "parent by keyword"])
-def test_construction_call_sequence(how, parent, calls, marked):
-    form = F(parent) if how == "parent by position" else F(parent=parent)
-    got, want = describe(calls, body_labels(form, parent, calls)), [r for _, r in RECORDS]
-    assert got == want
-    assert strict(got) == strict(want)
-    assert list(vars(form)) == list(STORED)
-    assert all(vars(form)[attr] is calls[n - 1].result for attr, (_, n) in STORED.items())
 
 
 def test_each_construction_makes_its_own_frame_size_and_choice_lists(parent, calls):

@@ -1,5 +1,5 @@
 """What the bodies of the ImagePanel, Image and ImagePanelAssist constructors do alike on the
-recording stand-in: the base initialisation's arguments, widgets read back from the instance,
+recording stand-in: the exact call sequence, the base initialisation's arguments, widgets read back from the instance,
 globals looked up at each use, and a failure at any call or attribute access propagating
 unchanged from its statement with nothing undone. Each form's expected body is the table of its
 own test file."""
@@ -13,7 +13,7 @@ import test_assist
 import test_image
 import test_image_panel
 from frameutil import (STANDIN, argument_styles, body_labels, describe, entries, entry_globals, frames, logged_module, mark,
-                       watched_class)
+                       strict, watched_class)
 
 
 class Form:
@@ -50,6 +50,16 @@ ACCESS_CASES = [(n, j) for n, f in FORMS.items() for j in range(1, len(f.accesse
 @pytest.fixture(params=list(FORMS))
 def form(request):
     return FORMS[request.param]
+
+
+@pytest.mark.parametrize("how", ["parent by position", "parent by keyword"])
+def test_construction_call_sequence(form, how, parent, calls, marked):
+    made = form.cls(parent) if how == "parent by position" else form.cls(parent=parent)
+    got, want = describe(calls, form.labels(made, parent, calls)), [r for _, r in form.records]
+    assert got == want
+    assert strict(got) == strict(want)
+    assert list(vars(made)) == list(form.stored)
+    assert all(vars(made)[attr] is calls[n - 1].result for attr, (_, n) in form.stored.items())
 
 
 PANEL_STYLES = [(n, style) for n in ("ImagePanel", "Image") for style in argument_styles(FORMS[n].cls)]

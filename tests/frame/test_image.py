@@ -5,7 +5,7 @@ import wx
 import oxb_wxctrls
 from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, STANDIN, A, Body, H, L, New, Result, Size, T,
                        body_labels, describe, entries, entry_globals, frames, mark,
-                       overriding_class, strict)
+                       overriding_class)
 
 I = oxb_wxctrls.Image
 NAME = "oxb_wxctrls.Image.__init__"
@@ -140,15 +140,6 @@ def labels(form, parent, calls):
 def test_body_has_one_line_per_statement():
     assert len(STORED) == 35
     assert I.__del__.__code__.co_firstlineno == FIRST_LINE + len(BODY.statements) + 1
-
-
-def test_construction_call_sequence(parent, calls, marked):
-    form = I(parent)
-    got, want = describe(calls, labels(form, parent, calls)), [r for _, r in RECORDS]
-    assert got == want
-    assert strict(got) == strict(want)
-    assert list(vars(form)) == list(STORED)
-    assert all(vars(form)[attr] is calls[n - 1].result for attr, (_, n) in STORED.items())
 
 
 def test_menu_bindings_carry_the_id_each_item_returned_just_before(parent, calls):

@@ -2,8 +2,8 @@
 import pytest
 
 import oxb_wxctrls
-from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, body_labels, describe, mark, overriding_class,
-                       strict)
+from frameutil import (DEFAULT_SIZE, DSIZE, POS, SELF, A, Body, H, L, New, Size, T, body_labels, describe, mark,
+                       overriding_class)
 
 P = oxb_wxctrls.ImagePanel
 NAME = "oxb_wxctrls.ImagePanel.__init__"
@@ -112,15 +112,6 @@ def labels(form, parent, calls):
 def test_body_has_one_line_per_statement():
     assert len(BODY.statements) == 75
     assert P.__del__.__code__.co_firstlineno == FIRST_LINE + len(BODY.statements) + 1
-
-
-def test_construction_call_sequence(parent, calls, marked):
-    form = P(parent)
-    got, want = describe(calls, labels(form, parent, calls)), [r for _, r in RECORDS]
-    assert got == want
-    assert strict(got) == strict(want)
-    assert list(vars(form)) == list(STORED)
-    assert all(vars(form)[attr] is calls[n - 1].result for attr, (_, n) in STORED.items())
 
 
 @pytest.mark.parametrize("kind", ["base hooks", "subclass overrides"])
