@@ -6,12 +6,15 @@ import shutil
 import subprocess
 import sys
 import textwrap
+import types
 from pathlib import Path
 
 import pytest
 import wx
 
 REPO = Path(__file__).resolve().parents[2]
+README = (REPO / "README.md").read_text(encoding="utf-8")
+STUB = REPO / "oxb_wxctrls-stubs" / "__init__.pyi"
 FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
 CJK = re.compile("[\u4e00-\u9fff]")
 
@@ -111,22 +114,42 @@ CHILD = textwrap.dedent('''
 ''')
 
 
+def readme_install_lines():
+    """The commands of the README's Debian route, one per line, comments dropped."""
+    section = re.search(r"^## Install\n(.*?)^## ", README, re.M | re.S)[1]
+    block = re.search(r"^```sh\n(.*?)^```", section, re.M | re.S)[1]
+    return [line.split("  #")[0].strip() for line in block.splitlines() if line.strip()]
+
+
+def tree(root):
+    return sorted(str(path.relative_to(root)) for path in root.rglob("*") if "__pycache__" not in path.parts)
+
+
 @pytest.fixture(scope="module")
 def installed(tmp_path_factory):
-    """A venv on this interpreter with oxb_wxctrls pip-installed from a copy of the working tree."""
+    """The README's Debian route, line by line, in a clone of the working tree with a private HOME."""
     root = tmp_path_factory.mktemp("install")
-    # A copy, since meson-python writes its native file and build directory into the source tree.
-    source = root / "src"
-    shutil.copytree(REPO, source, ignore=shutil.ignore_patterns(".git", "build", "out", "__pycache__", ".mesonpy*"))
+    home, tmp = root / "home", root / "tmp"
+    home.mkdir()
+    tmp.mkdir()
     env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "OXB_BUILD_DIR")}
     # Only what this machine has: no index, no links from the local pip configuration.
-    env.update(PIP_CONFIG_FILE=os.devnull, PIP_DISABLE_PIP_VERSION_CHECK="1", PIP_NO_INPUT="1")
-    venv = root / "venv"
-    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
-                   check=True, env=env, timeout=120)
-    pip = subprocess.run([str(venv / "bin" / "pip"), "install", "--no-build-isolation", "--no-index", "."],
-                         cwd=source, env=env, capture_output=True, text=True, timeout=280)
-    assert pip.returncode == 0, pip.stdout + pip.stderr
+    env.update(HOME=str(home), TMPDIR=str(tmp), PIP_CONFIG_FILE=os.devnull,
+               PIP_DISABLE_PIP_VERSION_CHECK="1", PIP_NO_INPUT="1", GIT_CONFIG_NOSYSTEM="1",
+               GIT_AUTHOR_NAME="t", GIT_AUTHOR_EMAIL="t@t", GIT_COMMITTER_NAME="t", GIT_COMMITTER_EMAIL="t@t")
+    # A clone of what is in the working tree now, committed, so that git can tell what a build leaves.
+    clone = root / "clone"
+    shutil.copytree(REPO, clone, ignore=shutil.ignore_patterns(".git", "build", "out", "__pycache__", ".mesonpy*"))
+    for command in (["git", "init", "-q"], ["git", "add", "-A"], ["git", "commit", "-qm", "clone"]):
+        subprocess.run(command, cwd=clone, env=env, check=True, timeout=60)
+    venv = home / "oxb-venv"
+    venv_tree = None
+    for line in readme_install_lines():
+        if "pip install" in line:
+            venv_tree = tree(venv)
+        done = subprocess.run(["bash", "-c", line], cwd=clone, env=env, capture_output=True, text=True, timeout=280)
+        assert done.returncode == 0, f"{line}\n{done.stdout}{done.stderr}"
+    assert venv_tree is not None, "the README's Debian route has no pip install line"
     child = root / "child.py"
     child.write_text(CHILD)
     elsewhere = root / "elsewhere"
@@ -143,19 +166,45 @@ def installed(tmp_path_factory):
         assert Path(report["module"]).parent == site, "imported from elsewhere than the venv"
         return report
 
-    return site, run
+    return types.SimpleNamespace(site=site, run=run, env=env, venv=venv, clone=clone, home=home,
+                                 venv_tree=venv_tree, elsewhere=elsewhere)
 
 
-def test_pip_installs_the_module_its_stub_and_the_catalog_into_site_packages(installed):
-    site, _ = installed
-    modules = list(site.glob("oxb_wxctrls.cpython-*.so"))
-    assert len(modules) == 1
-    assert (site / "oxb_wxctrls.pyi").read_bytes() == (REPO / "oxb_wxctrls.pyi").read_bytes()
-    assert (site / "oxb_wxctrls-locale" / "en" / "LC_MESSAGES" / "oxb_wxctrls.mo").is_file()
+def test_the_readme_names_debians_interpreter():
+    lines = readme_install_lines()
+    assert any(line.startswith("/usr/bin/python3 -m venv --system-site-packages") for line in lines), lines
+
+
+def test_pip_installs_the_module_its_types_and_the_catalog_and_leaves_the_clone_clean(installed):
+    site = installed.site
+    added = sorted(set(tree(installed.venv)) - set(installed.venv_tree))
+    prefix = str(site.relative_to(installed.venv)) + "/"
+    ours = [path[len(prefix):] for path in added if path.startswith(prefix) and "dist-info" not in path]
+    assert ours == sorted([
+        "oxb_wxctrls-locale", "oxb_wxctrls-locale/LINGUAS", "oxb_wxctrls-locale/en",
+        "oxb_wxctrls-locale/en/LC_MESSAGES", "oxb_wxctrls-locale/en/LC_MESSAGES/oxb_wxctrls.mo",
+        "oxb_wxctrls-stubs", "oxb_wxctrls-stubs/__init__.pyi",
+        next(path for path in ours if path.startswith("oxb_wxctrls.cpython-") and path.endswith(".so"))])
+    assert (site / "oxb_wxctrls-stubs" / "__init__.pyi").read_bytes() == STUB.read_bytes()
+    left = subprocess.run(["git", "status", "--porcelain", "--ignored"], cwd=installed.clone,
+                          capture_output=True, text=True, check=True).stdout
+    assert left == "", f"the build left files in the clone:\n{left}"
+
+
+def test_a_build_without_meson_python_says_what_to_install(installed, tmp_path):
+    """A venv that cannot see Debian's meson-python, as one made by another python3 on PATH."""
+    bare = tmp_path / "bare"
+    subprocess.run([sys.executable, "-m", "venv", str(bare)], check=True, env=installed.env, timeout=120)
+    pip = subprocess.run([str(bare / "bin" / "pip"), "install", "--no-build-isolation", "--no-index", "."],
+                         cwd=installed.clone, env=installed.env, capture_output=True, text=True, timeout=120)
+    assert pip.returncode != 0
+    assert "oxb_wxctrls is built by meson-python, which" in pip.stderr + pip.stdout
+    assert "apt-get install python3-mesonpy" in pip.stderr + pip.stdout
+    assert "/usr/bin/python3 -m venv --system-site-packages" in pip.stderr + pip.stdout
 
 
 def test_the_installed_module_builds_every_form_in_chinese_and_in_english(installed):
-    _, run = installed
+    run = installed.run
     report = run("forms")
     assert report["version"] == re.search(r"version: '([^']+)'", (REPO / "meson.build").read_text())[1]
     english = catalog_entries()
@@ -167,16 +216,90 @@ def test_the_installed_module_builds_every_form_in_chinese_and_in_english(instal
 
 
 def readme_examples():
-    readme = (REPO / "README.md").read_text(encoding="utf-8")
-    return [block for block in re.findall(r"^```python\n(.*?)^```", readme, re.M | re.S) if "app.MainLoop()" in block]
+    return [block for block in re.findall(r"^```python\n(.*?)^```", README, re.M | re.S) if "app.MainLoop()" in block]
 
 
 @pytest.mark.parametrize("source", readme_examples(), ids=lambda source: re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1])
 def test_readme_example_runs_on_the_installed_module(installed, source):
-    _, run = installed
+    run = installed.run
     forms = run("example", stdin=source)["forms"]
     wanted = re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1]
     shown = [texts for name, on_screen, texts in forms if name == wanted and on_screen]
     assert shown, f"the example shows no {wanted}: {forms}"
     translated = "gettext.translation" in source
     assert all(bool(CJK.search(" ".join(texts))) != translated for texts in shown)
+
+
+def readme_type_check_lines():
+    section = re.search(r"^## Type checking\n(.*?)^## ", README, re.M | re.S)[1]
+    block = re.search(r"^```sh\n(.*?)^```", section, re.M | re.S)[1]
+    return [line.split("  #")[0].strip() for line in block.splitlines() if line.strip()]
+
+
+# Each line marked `# mistake` must be reported, at its line, and nothing else.
+MISTAKES = textwrap.dedent('''
+    import wx
+    import oxb_wxctrls
+
+
+    class Settings(oxb_wxctrls.ImagePanelAssist):
+        def on_close(self, event: wx.MouseEvent) -> None:  # mistake
+            event.Skip()
+
+
+    app = wx.App()
+    frame = wx.Frame(None)
+    picture = oxb_wxctrls.Image(frame, pos=(5, 5), size=(300, 200))
+    picture.PopupMenu(picture.ui_popup_menu)  # mistake
+    picture.ui_x.SetReadOut("640")  # mistake
+    Settings(frame, title="settings")  # mistake
+    oxb_wxctrls._ = 5  # mistake
+    oxb_wxctrls.BigEventDashBoard(frame, pos=wx.Point(5, 5), size=wx.Size(300, 200))
+''')
+
+
+def mypy(installed, source, name):
+    path = installed.elsewhere / name
+    path.write_text(source)
+    command = readme_type_check_lines()[-1].replace("app.py", str(path))
+    done = subprocess.run(["bash", "-c", command], cwd=installed.elsewhere, env=installed.env,
+                          capture_output=True, text=True, timeout=280)
+    errors = re.findall(rf"^(?:.*/)?{re.escape(name)}:(\d+): error: (.*)$", done.stdout, re.M)
+    return done, [(int(line), text) for line, text in errors]
+
+
+def test_mypy_finds_the_types_and_with_the_readmes_link_wxs_too(installed):
+    marked = [number for number, line in enumerate(MISTAKES.splitlines(), 1) if line.endswith("# mistake")]
+    # Before the link: wx's own files are skipped, yet the module's types are found.
+    done, errors = mypy(installed, MISTAKES, "before_link.py")
+    assert 'library stub for module named "oxb_wxctrls"' not in done.stdout, done.stdout
+    reported = [line for line, _ in errors]
+    assert marked[3] in reported and marked[4] in reported, done.stdout
+
+    link, check = readme_type_check_lines()
+    assert check.startswith("~/oxb-venv/bin/python -m mypy"), check
+    made = subprocess.run(["bash", "-c", link], env=installed.env, capture_output=True, text=True, timeout=60)
+    assert made.returncode == 0, made.stderr
+    done, errors = mypy(installed, MISTAKES, "mistakes.py")
+    assert [line for line, _ in errors] == marked, done.stdout
+    texts = dict(errors)
+    assert 'incompatible with supertype "ImagePanelAssist"' in texts[marked[0]]
+    assert '"Image" has no attribute "ui_popup_menu"; maybe "ui_poup_menu"?' in texts[marked[1]]
+    assert '"TextCtrl" has no attribute "SetReadOut"' in texts[marked[2]]
+    assert 'Unexpected keyword argument "title"' in texts[marked[3]]
+    assert 'variable has type "Callable[[str], str]"' in texts[marked[4]]
+
+
+@pytest.mark.parametrize("source", readme_examples(), ids=lambda source: re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1])
+def test_readme_example_passes_mypy(installed, source):
+    done, errors = mypy(installed, source, "example.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+
+
+def test_pip_uninstall_leaves_nothing_behind(installed):
+    """Last in this file: it takes the module out of the venv the tests above share."""
+    pip = subprocess.run([str(installed.venv / "bin" / "pip"), "uninstall", "-y", "oxb_wxctrls"],
+                         env=installed.env, capture_output=True, text=True, timeout=120)
+    assert pip.returncode == 0, pip.stdout + pip.stderr
+    left = sorted(set(tree(installed.venv)) - set(installed.venv_tree))
+    assert left in ([], [str((installed.site / "wx-stubs").relative_to(installed.venv))]), left

@@ -1,4 +1,4 @@
-"""oxb_wxctrls.pyi and the README's hook tables against the module: classes, signatures, attributes a construction sets, and the bindings it makes."""
+"""The module's types (oxb_wxctrls-stubs) and the README's hook tables against the module: classes, signatures, attributes a construction sets, and the bindings it makes."""
 import ast
 import builtins
 import re
@@ -9,7 +9,7 @@ import wx
 import wx.grid
 
 REPO = Path(__file__).resolve().parents[2]
-STUB = ast.parse((REPO / "oxb_wxctrls.pyi").read_text(encoding="utf-8"))
+STUB = ast.parse((REPO / "oxb_wxctrls-stubs" / "__init__.pyi").read_text(encoding="utf-8"))
 README = (REPO / "README.md").read_text(encoding="utf-8")
 FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
 WX = {"wx": wx}
