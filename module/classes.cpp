@@ -1,24 +1,20 @@
-// classes.cpp — method records, the one numbering of statement lines, and class creation.
+// classes.cpp — method records, their lines in the one numbering, and class creation.
 #include "module/classes.h"
 
 #include <iterator>
 #include <memory>
 #include <vector>
 
-#include "module/body.h"
+#include "module/call.h"
 #include "module/compat.h"
+#include "module/form.h"
 #include "module/method.h"
+#include "module/names.h"
 #include "module/process.h"
-#include "module/wxnames.h"
 
 namespace oxb {
 
 namespace {
-
-const FormDef* const forms[] = {&big_event_dashboard, &image_panel, &image, &image_panel_assist};
-constexpr int n_forms = static_cast<int>(std::size(forms));
-
-const Text module_name{"oxb_wxctrls"};
 
 struct ClassRecord {
     Ref name;
@@ -30,52 +26,37 @@ struct ClassRecord {
 // by static destructors after the interpreter has finalised.
 std::vector<ClassRecord>& records = *new std::vector<ClassRecord>;
 
-struct Params {
-    PyObject* names[7];
-    Py_ssize_t n, required;
-};
-
-Params params_of(Shape shape) {
-    using namespace wxn;
-    switch (shape) {
-        case Shape::panel_init:
-            return {{self.get(), parent.get(), id.get(), pos.get(), size.get(), style.get(), name.get()}, 7, 2};
-        case Shape::frame_init:
-            return {{self.get(), parent.get()}, 2, 2};
-        case Shape::finaliser:
-            return {{self.get()}, 1, 1};
-        default:
-            return {{self.get(), event.get()}, 2, 2};
+// The parameter names, then the locals named in `locals` ("a, b, c").
+Ref varnames_of(const MethodDef& def) {
+    const Signature& sig = *def.signature;
+    Ref varnames = take(PyTuple_New(sig.n_params + def.n_locals));
+    for (int i = 0; i < sig.n_params; ++i) PyTuple_SET_ITEM(varnames.get(), i, Py_NewRef(sig.params[i]->get()));
+    const char* at = def.locals;
+    for (int i = 0; i < def.n_locals; ++i) {
+        const char* end = at;
+        while (*end && *end != ',') ++end;
+        PyObject* local = take(PyUnicode_FromStringAndSize(at, end - at)).release();
+        PyUnicode_InternInPlace(&local);
+        PyTuple_SET_ITEM(varnames.get(), sig.n_params + i, local);
+        at = *end ? end + 1 : end;
+        while (*at == ' ') ++at;
     }
+    return varnames;
 }
-
-// Parameter names live as long as the method records.
-std::vector<std::unique_ptr<PyObject*[]>>& param_arrays = *new std::vector<std::unique_ptr<PyObject*[]>>;
 
 std::unique_ptr<MethodInfo> make_record(const FormDef& form, const MethodDef& def, int def_line) {
     auto m = std::make_unique<MethodInfo>();
     m->def = &def;
+    m->sig = def.signature;
     m->def_line = def_line;
-    Params p = params_of(def.shape);
-    m->n_params = p.n;
-    m->n_required = p.required;
-    auto names = std::make_unique<PyObject*[]>(p.n);
-    for (Py_ssize_t i = 0; i < p.n; ++i) names[i] = p.names[i];
-    m->params = names.get();
-    param_arrays.push_back(std::move(names));
-
-    m->name = take(PyUnicode_InternFromString(def.name));
-    m->qualname = take(PyUnicode_FromFormat("%s.%s", form.name, def.name));
-    m->entry = std::string("oxb_wxctrls.") + form.name + "." + def.name;
-    Ref varnames = take(PyTuple_New(p.n + static_cast<Py_ssize_t>(def.locals.size())));
-    for (Py_ssize_t i = 0; i < p.n; ++i) PyTuple_SET_ITEM(varnames.get(), i, Py_NewRef(p.names[i]));
-    for (std::size_t i = 0; i < def.locals.size(); ++i)
-        PyTuple_SET_ITEM(varnames.get(), p.n + static_cast<Py_ssize_t>(i),
-                         take(PyUnicode_InternFromString(def.locals[i])).release());
-    m->code = take(compat::new_code(static_cast<int>(p.n), varnames.get(), m->name.get(),
+    m->name = Ref::borrow(def.name->get());
+    m->qualname = take(PyUnicode_FromFormat("%s.%U", form.name, m->name.get()));
+    m->entry = std::string("oxb_wxctrls.") + form.name + "." + def.name->text();
+    Ref varnames = varnames_of(def);
+    m->code = take(compat::new_code(m->sig->n_params, varnames.get(), m->name.get(),
                                     m->qualname.get(), process.filename, def_line,
                                     process.empty_bytes, process.empty_tuple));
-    if (def.plan) def.plan(m->body);
+    if (def.make_body) m->body = def.make_body();
     return m;
 }
 
@@ -92,7 +73,7 @@ Ref resolve_bases(const Ref& bases, bool& changed) {
     std::vector<Ref> resolved;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(bases.get()); ++i) {
         PyObject* base = PyTuple_GET_ITEM(bases.get(), i);
-        Ref entries = PyType_Check(base) ? Ref() : optional(PyObject_GetAttr(base, wxn::dunder_mro_entries.get()));
+        Ref entries = PyType_Check(base) ? Ref() : optional(PyObject_GetAttr(base, names::dunder_mro_entries.get()));
         if (!entries) {
             resolved.push_back(Ref::borrow(base));
             continue;
@@ -128,64 +109,51 @@ Ref most_derived_metaclass(const Ref& bases) {
     return Ref::borrow(reinterpret_cast<PyObject*>(winner));
 }
 
-// A panel constructor's defaults, each expression reading the global wx afresh.
-const Int minus_one{-1};
-
-void make_panel_defaults(PyObject* method, PyObject* ns) {
-    Ref d[n_defaults];
-    d[0] = getattr(load_global(ns, wxn::wx), wxn::ID_ANY);
-    d[1] = getattr(load_global(ns, wxn::wx), wxn::DefaultPosition);
-    d[2] = call({getattr(load_global(ns, wxn::wx), wxn::Size), minus_one, minus_one});
-    d[3] = getattr(load_global(ns, wxn::wx), wxn::TAB_TRAVERSAL);
-    d[4] = getattr(load_global(ns, wxn::wx), wxn::EmptyString);
-    set_defaults(method, d);
-}
-
 }  // namespace
 
-int form_count() { return n_forms; }
+int form_count() { return registered_forms().size; }
 
 void make_method_records() {
     if (!records.empty()) return;
-    try {
-        std::vector<ClassRecord> made(n_forms);
-        int at = line::first_class;
-        for (int f = 0; f < n_forms; ++f) {
-            const FormDef& form = *forms[f];
-            made[f].name = take(PyUnicode_InternFromString(form.name));
-            made[f].line = at++;
-            for (const MethodDef& def : form.methods) {
-                made[f].methods.push_back(make_record(form, def, at));
-                at += 1 + made[f].methods.back()->body_lines();
-            }
+    const FormList forms = registered_forms();
+    std::vector<ClassRecord> made(forms.size);
+    int at = line::first_class;
+    for (int f = 0; f < forms.size; ++f) {
+        const FormDef& form = *forms.forms[f];
+        made[f].name = take(PyUnicode_InternFromString(form.name));
+        made[f].line = at++;
+        for (const MethodDef& def : form.methods) {
+            made[f].methods.push_back(make_record(form, def, at));
+            at = line::statement(at, made[f].methods.back()->body_lines());
         }
-        records = std::move(made);
-    } catch (...) {
-        param_arrays.clear();
-        throw;
     }
+    records = std::move(made);
 }
 
-void create_class(int index, PyObject* ns, int& at) {
-    const FormDef& form = *forms[index];
+void create_class(int index, PyObject* ns, Location& at) {
+    const FormDef& form = *registered_forms().forms[index];
     const ClassRecord& rec = records[index];
-    at = rec.line;
-    Ref original = take(PyTuple_Pack(1, getattr(load_global(ns, wxn::wx), *form.base).get()));
+    at.line = rec.line;
+    Ref original = take(PyTuple_Pack(1, getattr(load_global(ns, names::wx), *form.base).get()));
     bool changed;
     Ref bases = resolve_bases(original, changed);
     Ref meta = most_derived_metaclass(bases);
-    Ref prepare = optional(PyObject_GetAttr(meta.get(), wxn::dunder_prepare.get()));
+    Ref prepare = optional(PyObject_GetAttr(meta.get(), names::dunder_prepare.get()));
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
-    check(PyObject_SetItem(body.get(), wxn::dunder_module.get(), module_name.get()));
-    check(PyObject_SetItem(body.get(), wxn::dunder_qualname.get(), rec.name.get()));
-    if (changed) check(PyObject_SetItem(body.get(), wxn::dunder_orig_bases.get(), original.get()));
+    check(PyObject_SetItem(body.get(), names::dunder_module.get(), names::module_name.get()));
+    check(PyObject_SetItem(body.get(), names::dunder_qualname.get(), rec.name.get()));
+    if (changed) check(PyObject_SetItem(body.get(), names::dunder_orig_bases.get(), original.get()));
     for (const auto& m : rec.methods) {
-        at = m->def_line;
+        at.line = m->def_line;
         Ref method = new_method(*m, ns);
-        if (m->def->shape == Shape::panel_init) make_panel_defaults(method.get(), ns);
+        if (m->sig->make_defaults) {
+            Ref defaults[max_defaults];
+            m->sig->make_defaults(ns, defaults);
+            set_defaults(method.get(), defaults);
+        }
         check(PyObject_SetItem(body.get(), m->name.get(), method.get()));
     }
-    at = rec.line;
+    at.line = rec.line;
     Ref cls = call({std::move(meta), rec.name, std::move(bases), std::move(body)});
     check(PyDict_SetItem(ns, rec.name.get(), cls.get()));
 }

@@ -8,26 +8,21 @@ namespace {
 const Const* registered = nullptr;
 }  // namespace
 
-Const::Const(Kind kind, const char* text, double number) noexcept
-    : kind_(kind), text_(text), number_(number), next_(registered) {
+Const::Const(Kind kind, const char* text) noexcept : kind_(kind), text_(text), next_(registered) {
     registered = this;
 }
 
+void Const::unmade() const {
+    PyErr_Format(PyExc_SystemError, "oxb_wxctrls: the constant '%s' is used before it was made", text_);
+    throw Fail{};
+}
+
 void make_constants() {
-    using Kind = Const::Kind;
-    for (Kind pass : {Kind::name, Kind::real, Kind::integer}) {
-        for (const Const* c = registered; c; c = c->next_) {
-            Kind k = c->kind_ == Kind::text ? Kind::name : c->kind_;
-            if (k != pass || c->obj_) continue;
-            switch (c->kind_) {
-                case Kind::name: c->obj_ = take(PyUnicode_InternFromString(c->text_)).release(); break;
-                case Kind::text: c->obj_ = take(PyUnicode_FromString(c->text_)).release(); break;
-                case Kind::real: c->obj_ = take(PyFloat_FromDouble(c->number_)).release(); break;
-                case Kind::integer:
-                    c->obj_ = take(PyLong_FromLong(static_cast<long>(c->number_))).release();
-                    break;
-            }
-        }
+    for (const Const* c = registered; c; c = c->next_) {
+        if (c->obj_) continue;
+        c->obj_ = take(c->kind_ == Const::Kind::interned ? PyUnicode_InternFromString(c->text_)
+                                                         : PyUnicode_FromString(c->text_))
+                      .release();
     }
 }
 

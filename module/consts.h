@@ -1,47 +1,54 @@
-// consts.h — objects made once at import and kept for the process: names, texts, numbers.
+// consts.h — objects made once at import and kept for the process: names and strings.
 #pragma once
 #include "module/ref.h"
 
 namespace oxb {
 
-// A constant declared anywhere in the module (as a static object) and made by
-// make_constants() during the import. get() is a borrowed reference.
+// A constant declared anywhere in the module as a static object and made by
+// make_constants() during the import.
 class Const {
 public:
-    PyObject* get() const noexcept { return obj_; }
     Const(const Const&) = delete;
     Const& operator=(const Const&) = delete;
 
+    // A borrowed reference. A constant that did not exist when the import made the constants
+    // (a function-local static, say) has no object: using it fails with SystemError.
+    PyObject* get() const {
+        if (!obj_) unmade();
+        return obj_;
+    }
+    // The object itself, for code that runs only after a successful import made it.
+    PyObject* ready() const noexcept { return obj_; }
+    const char* text() const noexcept { return text_; }
+
 protected:
-    enum class Kind { name, text, real, integer };
-    Const(Kind kind, const char* text, double number) noexcept;
+    enum class Kind { interned, plain };
+    Const(Kind kind, const char* text) noexcept;
 
 private:
     friend void make_constants();
+    [[noreturn]] void unmade() const;
     Kind kind_;
     const char* text_;
-    double number_;
     mutable PyObject* obj_ = nullptr;
     const Const* next_;
 };
 
-// An interned identifier: attribute, global, keyword or parameter name.
+// An interned identifier: attribute, global, keyword, parameter or method name.
 struct Name : Const {
-    explicit Name(const char* s) noexcept : Const(Kind::name, s, 0) {}
+    explicit Name(const char* s) noexcept : Const(Kind::interned, s) {}
 };
-// A label text (UTF-8), handed to the translation function.
+// A plain string the module uses as it is: its own name, say.
+struct Str : Const {
+    explicit Str(const char* s) noexcept : Const(Kind::plain, s) {}
+};
+// A label (UTF-8): what a form hands to the translation function `_`.
 struct Text : Const {
-    explicit Text(const char* s) noexcept : Const(Kind::text, s, 0) {}
-};
-struct Int : Const {
-    explicit Int(long v) noexcept : Const(Kind::integer, nullptr, static_cast<double>(v)) {}
-};
-struct Real : Const {
-    explicit Real(double v) noexcept : Const(Kind::real, nullptr, v) {}
+    explicit Text(const char* s) noexcept : Const(Kind::plain, s) {}
 };
 
-// Makes every declared constant not made yet: names and texts, then reals, then integers.
-// Throws Fail; what was made stays made, so a later import picks up where this one stopped.
+// Makes every declared constant not made yet. Throws Fail; what was made stays made, so a
+// later import picks up where this one stopped.
 void make_constants();
 
 }  // namespace oxb

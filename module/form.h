@@ -1,42 +1,67 @@
-// form.h — how a form describes its class to the module: base, methods in order, bodies.
+// form.h — what a form tells the engine: its class and base, and its methods in namespace
+// order, each with its signature and body. The form language (forms/lang/) fills these in;
+// the engine only reads them.
 #pragma once
-#include <functional>
+#include <memory>
 #include <vector>
 
 #include "module/consts.h"
+#include "module/traceback.h"
 
 namespace oxb {
 
-struct Ctx;
-// One statement of a method body; statements run in order, each on a line of its own.
-using Stmt = std::function<void(Ctx&)>;
-using Plan = std::vector<Stmt>;
+// Fixed capacities of the engine; the form language checks its tables against them when
+// they are compiled.
+constexpr int max_params = 7;    // the longest signature, a panel constructor's
+constexpr int max_defaults = 5;  // its defaults
+constexpr int max_locals = 8;    // the most locals of one body
 
-// The parameter list and body kind of a method.
-enum class Shape {
-    panel_init,  // (self, parent, id, pos, size, style, name), defaults made at import
-    frame_init,  // (self, parent)
-    finaliser,   // __del__(self): does nothing
-    hook,        // (self, event): event.Skip()
-    opener,      // (self, event) with a body of its own
+// A method's parameters; the first n_required have none of the defaults that
+// make_defaults computes, in the module namespace, when the class is created.
+struct Signature {
+    const Name* const* params;
+    int n_params;
+    int n_required;
+    void (*make_defaults)(PyObject* ns, Ref* out) = nullptr;  // n_params - n_required values
+
+    int n_defaults() const noexcept { return n_params - n_required; }
+};
+
+// A body of statements, run in order, each on a line of its own.
+class Body {
+public:
+    virtual ~Body() = default;
+    virtual int size() const noexcept = 0;
+    // Runs the statements with the bound parameters; at.line follows the running statement.
+    virtual void run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const = 0;
+};
+
+enum class MethodKind {
+    body,       // its own statements
+    finaliser,  // does nothing
+    hook,       // event.Skip()
 };
 
 struct MethodDef {
-    const char* name;
-    Shape shape;
-    void (*plan)(Plan&) = nullptr;  // body statements of an __init__ or opener
-    std::vector<const char*> locals = {};  // an __init__'s local names, after its parameters
+    const Name* name;
+    MethodKind kind;
+    const Signature* signature;
+    std::unique_ptr<Body> (*make_body)() = nullptr;  // MethodKind::body; made once per process
+    const char* locals = "";  // the body's local names after its parameters, comma-separated
+    int n_locals = 0;
 };
 
 struct FormDef {
     const char* name;
-    const Name* base;                // attribute of the module global wx
-    std::vector<MethodDef> methods;  // in class-namespace order
+    const Name* base;  // attribute of the module global wx
+    std::vector<MethodDef> methods;
 };
 
-extern const FormDef big_event_dashboard;
-extern const FormDef image_panel;
-extern const FormDef image;
-extern const FormDef image_panel_assist;
+// The forms, in the order their classes are created (forms/registry.cpp).
+struct FormList {
+    const FormDef* const* forms;
+    int size;
+};
+FormList registered_forms();
 
 }  // namespace oxb

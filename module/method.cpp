@@ -1,15 +1,13 @@
 // method.cpp — the method-object type: binding, calling, attributes, traceback entries.
 #include "module/method.h"
 
-#include <frameobject.h>
-
 #include <new>
 #include <vector>
 
-#include "module/body.h"
 #include "module/compat.h"
+#include "module/names.h"
 #include "module/process.h"
-#include "module/wxnames.h"
+#include "module/traceback.h"
 
 namespace oxb {
 
@@ -20,13 +18,12 @@ struct MethodObject {
     vectorcallfunc vectorcall;
     const MethodInfo* info;
     PyObject* globals;
-    PyObject* defaults[n_defaults];  // what calls use; panel constructors only
+    PyObject* defaults[max_defaults];  // what calls use, sig->n_defaults() of them
     PyObject* defaults_attr;         // what __defaults__ reports, once read or assigned
     PyObject* kwdefaults_attr;       // what __kwdefaults__ reports after an assignment
 };
 
 PyTypeObject* method_type = nullptr;
-const Text module_name{"oxb_wxctrls"};
 
 MethodObject* as_method(PyObject* op) { return reinterpret_cast<MethodObject*>(op); }
 
@@ -38,17 +35,19 @@ struct Keywords {
 };
 
 [[noreturn]] void count_error(const MethodInfo& m, Py_ssize_t given) {
-    const Py_ssize_t r = m.n_required, n = m.n_params;
+    const Py_ssize_t r = m.sig->n_required, n = m.sig->n_params;
     const char* how = r == n ? "exactly" : given < r ? "at least" : "at most";
     const Py_ssize_t expected = (r == n || given < r) ? r : n;
     PyErr_Format(PyExc_TypeError, "%.200s() takes %.8s %zd positional argument%.1s (%zd given)",
-                 m.def->name, how, expected, expected == 1 ? "" : "s", given);
+                 m.def->name->text(), how, expected, expected == 1 ? "" : "s", given);
     throw Fail{};
 }
 
 bool same_text(PyObject* key, PyObject* param) {
     return PyUnicode_Check(key) && PyUnicode_Compare(key, param) == 0;
 }
+
+PyObject* param(const Signature& sig, Py_ssize_t i) noexcept { return sig.params[i]->ready(); }
 
 // The value of the keyword naming `param`: the same string object first, then equal text.
 PyObject* find_keyword(const Keywords& kw, PyObject* param) {
@@ -65,19 +64,20 @@ void reject_keywords(const MethodInfo& m, Py_ssize_t filled, const Keywords& kw)
     for (Py_ssize_t j = 0; j < kw.n; ++j) {
         PyObject* key = kw.names[j];
         if (!PyUnicode_Check(key)) {
-            PyErr_Format(PyExc_TypeError, "%.200s() keywords must be strings", m.def->name);
+            PyErr_Format(PyExc_TypeError, "%.200s() keywords must be strings", m.def->name->text());
             throw Fail{};
         }
+        const Signature& sig = *m.sig;
         Py_ssize_t i = 0;
-        while (i < m.n_params && key != m.params[i] && !same_text(key, m.params[i])) ++i;
+        while (i < sig.n_params && key != param(sig, i) && !same_text(key, param(sig, i))) ++i;
         if (i < filled) {
             PyErr_Format(PyExc_TypeError, "%s() got multiple values for keyword argument '%U'",
-                         m.def->name, key);
+                         m.def->name->text(), key);
             throw Fail{};
         }
-        if (i == m.n_params) {
+        if (i == sig.n_params) {
             PyErr_Format(PyExc_TypeError, "%s() got an unexpected keyword argument '%U'",
-                         m.def->name, key);
+                         m.def->name->text(), key);
             throw Fail{};
         }
     }
@@ -87,12 +87,12 @@ void reject_keywords(const MethodInfo& m, Py_ssize_t filled, const Keywords& kw)
 void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const Keywords& kw,
           PyObject** out) {
     const MethodInfo& m = *self->info;
-    const Py_ssize_t n = m.n_params, r = m.n_required;
+    const Py_ssize_t n = m.sig->n_params, r = m.sig->n_required;
     if (a > n || (kw.n == 0 && a < r)) count_error(m, a);
     for (Py_ssize_t i = 0; i < a; ++i) out[i] = args[i];
     Py_ssize_t used = 0;
     for (Py_ssize_t i = a; i < n; ++i) {
-        PyObject* v = used < kw.n ? find_keyword(kw, m.params[i]) : nullptr;
+        PyObject* v = used < kw.n ? find_keyword(kw, param(*m.sig, i)) : nullptr;
         if (v) {
             out[i] = v;
             ++used;
@@ -108,41 +108,37 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
 // A hook's body. Skip is usually a method: called unbound with the event, no bound
 // method made.
 PyObject* skip(PyObject* event) noexcept {
-    return PyObject_VectorcallMethod(wxn::Skip.get(), &event, 1, nullptr);
+    return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
 }
 
-// A constructor's or opener's statements in order; `line` follows the running one.
-void run_body(const MethodInfo& m, PyObject* const* params, PyObject* globals, int& line) {
-    Ctx c{params, globals, {}};
-    for (std::size_t i = 0; i < m.body.size(); ++i) {
-        line = m.def_line + 1 + static_cast<int>(i);
-        m.body[i](c);
-    }
+Location location(const MethodObject* self, int line) noexcept {
+    return {self->info->entry.c_str(), self->globals, line};
 }
 
 PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                  const Keywords& kw) noexcept {
     const MethodInfo& m = *self->info;
-    PyObject* bound[7];
-    int line = m.def_line;
+    PyObject* bound[max_params];
+    Location at = location(self, m.def_line);
     try {
         bind(self, args, nargs, kw, bound);
-        switch (m.def->shape) {
-            case Shape::finaliser:
+        switch (m.def->kind) {
+            case MethodKind::finaliser:
                 break;
-            case Shape::hook:
-                line = m.def_line + 1;
+            case MethodKind::hook:
+                at.line = line::statement(m.def_line, 0);
                 take(skip(bound[1]));
                 break;
-            default:
-                run_body(m, bound, self->globals, line);
+            case MethodKind::body:
+                m.body->run(bound, self->globals, m.def_line, at);
+                break;
         }
         Py_RETURN_NONE;
     } catch (const Fail&) {
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     }
-    add_entry(m.entry.c_str(), line, self->globals);
+    at.add_entry();
     return nullptr;
 }
 
@@ -164,13 +160,13 @@ PyObject* hook_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
                           PyObject* kwnames) noexcept {
     const Py_ssize_t nargs = PyVectorcall_NARGS(nargsf);
     const bool plain = kwnames ? nargs == 1 && PyTuple_GET_SIZE(kwnames) == 1 &&
-                                     PyTuple_GET_ITEM(kwnames, 0) == wxn::event.get()
+                                     PyTuple_GET_ITEM(kwnames, 0) == names::event.ready()
                                : nargs == 2;
     if (!plain) return method_vectorcall(op, args, nargsf, kwnames);
     PyObject* result = skip(args[1]);
     if (!result) {
         MethodObject* self = as_method(op);
-        add_entry(self->info->entry.c_str(), self->info->def_line + 1, self->globals);
+        location(self, line::statement(self->info->def_line, 0)).add_entry();
         return nullptr;
     }
     Py_DECREF(result);
@@ -200,7 +196,7 @@ PyObject* method_call(PyObject* op, PyObject* args, PyObject* kwargs) noexcept {
                       {names.data(), values.data(), static_cast<Py_ssize_t>(names.size())});
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
-        add_entry(self->info->entry.c_str(), self->info->def_line, self->globals);
+        location(self, self->info->def_line).add_entry();
         return nullptr;
     }
 }
@@ -245,7 +241,7 @@ PyObject* get_name(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op
 PyObject* get_qualname(PyObject* op, void*) noexcept {
     return Py_NewRef(as_method(op)->info->qualname.get());
 }
-PyObject* get_module(PyObject*, void*) noexcept { return Py_NewRef(module_name.get()); }
+PyObject* get_module(PyObject*, void*) noexcept { return Py_NewRef(names::module_name.ready()); }
 PyObject* get_doc(PyObject*, void*) noexcept { Py_RETURN_NONE; }
 PyObject* get_code(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->info->code.get()); }
 PyObject* get_globals(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->globals); }
@@ -253,15 +249,16 @@ PyObject* get_globals(PyObject* op, void*) noexcept { return Py_NewRef(as_method
 PyObject* get_defaults(PyObject* op, void*) noexcept {
     MethodObject* self = as_method(op);
     if (!self->defaults_attr) {
-        if (self->info->def->shape != Shape::panel_init) {
+        const int n = self->info->sig->n_defaults();
+        if (n == 0) {
             self->defaults_attr = Py_NewRef(Py_None);
         } else {
-            PyObject* t = PyTuple_New(n_defaults);
+            PyObject* t = PyTuple_New(n);
             if (!t) {
-                add_entry("oxb_wxctrls.__defaults__", self->info->def_line, self->globals);
+                Location{"oxb_wxctrls.__defaults__", self->globals, self->info->def_line}.add_entry();
                 return nullptr;
             }
-            for (int i = 0; i < n_defaults; ++i) PyTuple_SET_ITEM(t, i, Py_NewRef(self->defaults[i]));
+            for (int i = 0; i < n; ++i) PyTuple_SET_ITEM(t, i, Py_NewRef(self->defaults[i]));
             self->defaults_attr = t;
         }
     }
@@ -355,7 +352,7 @@ void make_method_type() {
 Ref new_method(const MethodInfo& info, PyObject* globals) {
     MethodObject* m = PyObject_GC_New(MethodObject, method_type);
     if (!m) throw Fail{};
-    m->vectorcall = info.def->shape == Shape::hook ? hook_vectorcall : method_vectorcall;
+    m->vectorcall = info.def->kind == MethodKind::hook ? hook_vectorcall : method_vectorcall;
     m->info = &info;
     m->globals = Py_NewRef(globals);
     for (PyObject*& d : m->defaults) d = nullptr;
@@ -365,21 +362,9 @@ Ref new_method(const MethodInfo& info, PyObject* globals) {
     return Ref::steal(reinterpret_cast<PyObject*>(m));
 }
 
-void set_defaults(PyObject* method, Ref (&defaults)[n_defaults]) noexcept {
+void set_defaults(PyObject* method, Ref* defaults) noexcept {
     MethodObject* m = as_method(method);
-    for (int i = 0; i < n_defaults; ++i) Py_XSETREF(m->defaults[i], defaults[i].release());
-}
-
-void add_entry(const char* function, int line, PyObject* globals) noexcept {
-    PyObject* exc = compat::take_exception();
-    PyCodeObject* code = PyCode_NewEmpty("wxctrls", function, line);
-    PyFrameObject* frame = code ? PyFrame_New(PyThreadState_Get(), code, globals, nullptr) : nullptr;
-    Py_XDECREF(code);
-    compat::restore_exception(exc);
-    if (frame) {
-        PyTraceBack_Here(frame);
-        Py_DECREF(frame);
-    }
+    for (int i = 0; i < m->info->sig->n_defaults(); ++i) Py_XSETREF(m->defaults[i], defaults[i].release());
 }
 
 }  // namespace oxb

@@ -1,5 +1,6 @@
-// method.h — the method objects behind every method of the four classes.
+// method.h — the method objects behind every method of the form classes.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "module/form.h"
@@ -10,20 +11,16 @@ namespace oxb {
 // What the module knows of one method, made once at import and kept for the process.
 struct MethodInfo {
     const MethodDef* def;
-    int def_line = 0;          // first line of the code object; body statement k is at def_line + k
-    Py_ssize_t n_params = 0;   // P[0] .. P[n-1]
-    Py_ssize_t n_required = 0; // the first r have no default
-    PyObject* const* params = nullptr;  // interned parameter names
-    Ref name;                  // bare method name
-    Ref qualname;              // Class.method
+    const Signature* sig;
+    int def_line = 0;             // first line of the code object
+    Ref name;                     // bare method name
+    Ref qualname;                 // Class.method
     Ref code;
-    std::string entry;         // "oxb_wxctrls.Class.method", the traceback entry's name
-    Plan body;                 // statements of an __init__ or opener
-    int body_lines() const { return def->plan ? static_cast<int>(body.size()) : 1; }
+    std::string entry;            // "oxb_wxctrls.Class.method", the traceback entry's name
+    std::unique_ptr<Body> body;   // MethodKind::body only
+    // Lines its body takes: a hook's and a finaliser's take one.
+    int body_lines() const { return body ? body->size() : 1; }
 };
-
-// Panel constructors take five defaults.
-constexpr int n_defaults = 5;
 
 // Makes the method-object type once per process.
 void make_method_type();
@@ -31,7 +28,7 @@ void make_method_type();
 // A new method object for `info`, its globals the module namespace `globals`.
 Ref new_method(const MethodInfo& info, PyObject* globals);
 
-// Gives a panel constructor's method object the defaults its calls use.
-void set_defaults(PyObject* method, Ref (&defaults)[n_defaults]) noexcept;
+// Gives a method object the defaults its calls use: sig->n_defaults() of them.
+void set_defaults(PyObject* method, Ref* defaults) noexcept;
 
 }  // namespace oxb

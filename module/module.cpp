@@ -1,12 +1,13 @@
 // module.cpp — the import: the exported entries, the create step and the exec step.
 #include <cstdio>
 
-#include "module/body.h"
+#include "module/call.h"
 #include "module/classes.h"
 #include "module/compat.h"
 #include "module/method.h"
+#include "module/names.h"
 #include "module/process.h"
-#include "module/wxnames.h"
+#include "module/traceback.h"
 
 namespace oxb {
 
@@ -14,12 +15,20 @@ namespace {
 
 const Name import_name_xrc{"wx.xrc"};
 const Name import_name_grid{"wx.grid"};
-const Text registered_name{"oxb_wxctrls"};
+
+// One attribute of the import spec, or empty when it has none. Read by an interned name: the
+// interpreter's type attribute cache keeps the name it was asked with, and a fresh string on
+// every import would stay behind there.
+Ref spec_attr(PyObject* spec, const char* name, bool required) {
+    Ref key = take(PyUnicode_InternFromString(name));
+    PyObject* value = PyObject_GetAttr(spec, key.get());
+    return required ? take(value) : optional(value);
+}
 
 // Copies one attribute of the import spec into the new module's namespace. A missing
 // attribute is skipped; `skip_none` leaves a None value uncopied too.
 void copy_spec_attr(PyObject* spec, const char* from, PyObject* ns, const char* to, bool skip_none) {
-    Ref value = optional(PyObject_GetAttrString(spec, from));
+    Ref value = spec_attr(spec, from, false);
     if (!value || (skip_none && value.get() == Py_None)) return;
     check(PyDict_SetItemString(ns, to, value.get()));
 }
@@ -37,7 +46,7 @@ PyObject* create(PyObject* spec, PyModuleDef*) noexcept {
     }
     if (process.module) return Py_NewRef(process.module);
     try {
-        Ref name = take(PyObject_GetAttrString(spec, "name"));
+        Ref name = spec_attr(spec, "name", true);
         Ref module = take(PyModule_NewObject(name.get()));
         PyObject* ns = PyModule_GetDict(module.get());
         copy_spec_attr(spec, "loader", ns, "__loader__", false);
@@ -64,15 +73,14 @@ void warn_on_version_mismatch() {
 void make_shared_objects() {
     if (!process.empty_tuple) process.empty_tuple = take(PyTuple_New(0)).release();
     if (!process.empty_bytes) process.empty_bytes = take(PyBytes_FromStringAndSize("", 0)).release();
-    if (!process.empty_str) process.empty_str = take(PyUnicode_FromStringAndSize("", 0)).release();
-    if (!process.filename) process.filename = take(PyUnicode_InternFromString("wxctrls")).release();
+    if (!process.filename) process.filename = take(PyUnicode_InternFromString(file_name)).release();
     make_method_type();
 }
 
 // A module still being imported somewhere up the stack has __spec__._initializing set.
 bool initialising(PyObject* module) {
-    Ref spec = optional(PyObject_GetAttr(module, wxn::dunder_spec.get()));
-    Ref flag = spec ? optional(PyObject_GetAttr(spec.get(), wxn::_initializing.get())) : Ref();
+    Ref spec = optional(PyObject_GetAttr(module, names::dunder_spec.get()));
+    Ref flag = spec ? optional(PyObject_GetAttr(spec.get(), names::_initializing.get())) : Ref();
     if (!flag) return false;
     int truth = PyObject_IsTrue(flag.get());
     check(truth);
@@ -100,20 +108,22 @@ void set_global(PyObject* ns, const Const& name, Ref value) {
     check(PyDict_SetItem(ns, name.get(), value.get()));
 }
 
-void run_module_body(PyObject* ns, int& at) {
-    at = line::import_wx;
-    set_global(ns, wxn::wx, import_top(ns, wxn::wx));
-    at = line::import_xrc;
-    set_global(ns, wxn::wx, import_call(ns, import_name_xrc));
-    at = line::import_grid;
-    set_global(ns, wxn::wx, import_call(ns, import_name_grid));
-    at = line::import_gettext;
-    set_global(ns, wxn::gettext, import_top(ns, wxn::gettext));
-    at = line::bind_translate;
-    set_global(ns, wxn::_, getattr(load_global(ns, wxn::gettext), wxn::gettext));
+void run_module_body(PyObject* ns, Location& at) {
+    using namespace names;
+    at.line = line::import_wx;
+    set_global(ns, wx, import_top(ns, wx));
+    at.line = line::import_xrc;
+    set_global(ns, wx, import_call(ns, import_name_xrc));
+    at.line = line::import_grid;
+    set_global(ns, wx, import_call(ns, import_name_grid));
+    at.line = line::import_gettext;
+    set_global(ns, gettext, import_top(ns, gettext));
+    at.line = line::bind_translate;
+    set_global(ns, _, getattr(load_global(ns, gettext), gettext));
     for (int i = 0; i < form_count(); ++i) create_class(i, ns, at);
-    at = line::header;
-    set_global(ns, wxn::dunder_test, take(PyDict_New()));
+    at.line = line::header;
+    // An extension module has no doctests; __test__ tells doctest's finder so.
+    set_global(ns, dunder_test, take(PyDict_New()));
 }
 
 int exec(PyObject* module) noexcept {
@@ -126,7 +136,7 @@ int exec(PyObject* module) noexcept {
     }
     process.module = Py_NewRef(module);
     PyObject* ns = PyModule_GetDict(module);
-    int at = 0;  // no traceback entry until the constants exist
+    Location at{"init oxb_wxctrls", ns};  // no entry until the constants exist
     try {
         Ref builtins = take(PyImport_ImportModule("builtins"));
         check(PyObject_SetAttrString(module, "__builtins__", builtins.get()));
@@ -134,11 +144,11 @@ int exec(PyObject* module) noexcept {
         warn_on_version_mismatch();
         make_shared_objects();
         make_constants();
-        at = line::header;
+        at.line = line::header;
         PyObject* modules = PyImport_GetModuleDict();
-        int present = PyDict_Contains(modules, registered_name.get());
+        int present = PyDict_Contains(modules, names::module_name.get());
         check(present);
-        if (!present) check(PyDict_SetItem(modules, registered_name.get(), module));
+        if (!present) check(PyDict_SetItem(modules, names::module_name.get(), module));
         make_method_records();
         run_module_body(ns, at);
         return 0;
@@ -146,7 +156,7 @@ int exec(PyObject* module) noexcept {
     } catch (const std::bad_alloc&) {
         PyErr_NoMemory();
     }
-    if (at) add_entry("init oxb_wxctrls", at, ns);
+    at.add_entry();
     Py_CLEAR(process.module);
     return -1;
 }
@@ -175,6 +185,7 @@ PyModuleDef definition = {
 
 extern "C" {
 PyMODINIT_FUNC PyInit_oxb_wxctrls() { return PyModuleDef_Init(&oxb::definition); }
-// Some loaders look the entry up under the package's file name.
+// Loaders look an extension's entry up by the last part of its name; this one serves the
+// module built or copied as a package's __init__.
 PyMODINIT_FUNC PyInit___init__() { return PyModuleDef_Init(&oxb::definition); }
 }

@@ -1,4 +1,8 @@
 // process.h — the state the module keeps for the whole process.
+//
+// The module object can be made only once per process and is never freed, so what it needs
+// lives here rather than in per-module state: a second interpreter or a second module object
+// is refused at import, and nothing here is ever released.
 #pragma once
 #include <cstdint>
 
@@ -12,14 +16,9 @@ struct Process {
     PyObject* builtins = nullptr;  // strong; the builtins module's namespace, fallback for globals
     PyObject* empty_tuple = nullptr;
     PyObject* empty_bytes = nullptr;
-    PyObject* empty_str = nullptr;
-    PyObject* filename = nullptr;  // "wxctrls", the file of every traceback entry
+    PyObject* filename = nullptr;  // file_name as a string: the co_filename of every method
 };
 
 inline Process process;
-
-// Adds the traceback entry `function` at `line` in file wxctrls, with `globals` as the
-// frame's globals, on top of the pending exception's traceback.
-void add_entry(const char* function, int line, PyObject* globals) noexcept;
 
 }  // namespace oxb

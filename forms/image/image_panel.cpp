@@ -1,7 +1,7 @@
 // image_panel.cpp — ImagePanel: the image area under its assist bar of display controls.
-#include "forms/image/common.h"
-#include "module/vocabulary.h"
-#include "module/wxnames.h"
+#include "forms/image/parts.h"
+#include "forms/lang/methods.h"
+#include "forms/vocabulary.h"
 
 namespace oxb {
 
@@ -11,39 +11,38 @@ using namespace wxn;
 using namespace vocab;
 using V = Val;
 
-enum Local { bSizer1, ui_sizer_assist, ui_zoom_modeChoices, ui_angleChoices, bSizer2 };
+OXB_LOCALS(Local, bSizer1, ui_sizer_assist, ui_zoom_modeChoices, ui_angleChoices, bSizer2);
 
 const Name ui_panel_assist{"ui_panel_assist"}, m_button7{"m_button7"};
-const Name on_close_assist_bar{"on_close_assist_bar"}, on_show_following_lines{"on_show_following_lines"};
+const Name on_close_assist_bar{"on_close_assist_bar"};
 const Text close_label{"x"};
-const Int i20{20};
 
 // The assist bar: close button, the two choices, the read-outs, the two check boxes and
 // the save-as and load buttons, left to right.
 void plan_assist_bar(Plan& p) {
     const V parent = V::attr(ui_panel_assist);
     const V centred = V::flags({&ALL, &ALIGN_CENTER_VERTICAL});
-    const V any_size = V::make(Size, {V::k(minus1), V::k(minus1)});
+    const V any_size = V::make(Size, {num(-1), num(-1)});
     auto choice = [&](const Name& attr, int local, std::vector<const Text*> items) {
-        return WidgetRow{&attr, &Choice, {V::wx(DefaultPosition), any_size, V::local(local), V::k(i0)},
-                         {{&SetSelection, {V::k(i0)}}}, V::k(i0), centred, V::k(i2),
+        return WidgetRow{&attr, &Choice, {V::wx(DefaultPosition), any_size, V::local(local), num(0)},
+                         {{&SetSelection, {num(0)}}}, num(0), centred, num(2),
                          local, std::move(items)};
     };
     auto check_box = [&](const Name& attr, const Text& label, std::vector<Setting> settings) {
-        return WidgetRow{&attr, &CheckBox, {V::tr(label), V::wx(DefaultPosition), V::wx(DefaultSize), V::k(i0)},
-                         std::move(settings), V::k(i0), centred, V::k(i5)};
+        return WidgetRow{&attr, &CheckBox, {V::tr(label), V::wx(DefaultPosition), V::wx(DefaultSize), num(0)},
+                         std::move(settings), num(0), centred, num(5)};
     };
     auto button = [&](const Name& attr, const Text& label) {
-        return WidgetRow{&attr, &Button, {V::tr(label), V::wx(DefaultPosition), any_size, V::k(i0)},
-                         {}, V::k(i0), centred, V::k(i2)};
+        return WidgetRow{&attr, &Button, {V::tr(label), V::wx(DefaultPosition), any_size, num(0)},
+                         {}, num(0), centred, num(2)};
     };
     plan_rows(p, parent, ui_sizer_assist,
               {WidgetRow{&m_button7, &Button,
-                         {V::tr(close_label), V::wx(DefaultPosition), V::make(Size, {V::k(i20), V::k(minus1)}), V::k(i0)},
-                         {}, V::k(i0), V::wx(ALL), V::k(i2)},
+                         {V::tr(close_label), V::wx(DefaultPosition), V::make(Size, {num(20), num(-1)}), num(0)},
+                         {}, num(0), V::wx(ALL), num(2)},
                choice(ui_zoom_mode, ui_zoom_modeChoices, zoom_modes()),
                choice(ui_angle, ui_angleChoices, angles())});
-    image_common::plan_readouts(p, parent, ui_sizer_assist);
+    image_parts::plan_readouts(p, parent, ui_sizer_assist);
     plan_rows(p, parent, ui_sizer_assist,
               {check_box(ui_checkbox_middle_lines, middle_lines, {{&SetValue, {V::truth(true)}}}),
                check_box(ui_checkbox_follow_lines, follow_lines, {}),
@@ -51,17 +50,17 @@ void plan_assist_bar(Plan& p) {
 }
 
 void plan_init(Plan& p) {
-    stmt(p, init_panel_base());
-    stmt(p, local_stmt(bSizer1, V::make(BoxSizer, {V::wx(VERTICAL)})));
-    stmt(p, store_stmt(ui_panel_assist, V::make(Panel, {V::self(), V::wx(ID_ANY), V::wx(DefaultPosition),
-                                                       V::wx(DefaultSize), V::wx(TAB_TRAVERSAL)})));
-    stmt(p, local_stmt(ui_sizer_assist, V::make(BoxSizer, {V::wx(HORIZONTAL)})));
+    p.add(init_panel_base());
+    p.add(local_stmt(bSizer1, V::make(BoxSizer, {V::wx(VERTICAL)})));
+    p.add(store_stmt(ui_panel_assist, V::make(Panel, {V::self(), V::wx(ID_ANY), V::wx(DefaultPosition),
+                                                     V::wx(DefaultSize), V::wx(TAB_TRAVERSAL)})));
+    p.add(local_stmt(ui_sizer_assist, V::make(BoxSizer, {V::wx(HORIZONTAL)})));
     plan_assist_bar(p);
-    set_sizer(p, V::attr(ui_panel_assist), ui_sizer_assist);
-    stmt(p, call_stmt(V::local(bSizer1), Add,
-                      {V::attr(ui_panel_assist), V::k(i0), V::flags({&ALL, &EXPAND}), V::k(i5)}));
-    image_common::plan_image_area(p, bSizer1, bSizer2);
-    set_sizer(p, V::self(), bSizer1);
+    plan_set_sizer(p, V::attr(ui_panel_assist), ui_sizer_assist);
+    p.add(call_stmt(V::local(bSizer1), Add,
+                    {V::attr(ui_panel_assist), num(0), V::flags({&ALL, &EXPAND}), num(5)}));
+    image_parts::plan_image_area(p, bSizer1, bSizer2);
+    plan_set_sizer(p, V::self(), bSizer1);
     plan_bindings(p, {
                          {&m_button7, &EVT_BUTTON, &on_close_assist_bar},
                          {&ui_zoom_mode, &EVT_CHOICE, &on_change_zoom_mode},
@@ -80,24 +79,23 @@ void plan_init(Plan& p) {
 
 }  // namespace
 
-const FormDef image_panel = {
+extern const FormDef image_panel = {
     "ImagePanel",
     &Panel,
     {
-        {"__init__", Shape::panel_init, plan_init,
-         {"bSizer1", "ui_sizer_assist", "ui_zoom_modeChoices", "ui_angleChoices", "bSizer2"}},
-        {"__del__", Shape::finaliser},
-        {"on_close_assist_bar", Shape::hook},
-        {"on_change_zoom_mode", Shape::hook},
-        {"on_change_rotation", Shape::hook},
-        {"on_show_middle_lines", Shape::hook},
-        {"on_show_following_lines", Shape::hook},
-        {"on_save_image", Shape::hook},
-        {"on_load_image", Shape::hook},
-        {"on_start_dragging", Shape::hook},
-        {"on_mouse_motion", Shape::hook},
-        {"on_mouse_wheel", Shape::hook},
-        {"on_mouse_wheel_scroll", Shape::hook},
+        init<plan_init>(sig::panel_init, Local_list),
+        finaliser(),
+        hook(on_close_assist_bar),
+        hook(on_change_zoom_mode),
+        hook(on_change_rotation),
+        hook(on_show_middle_lines),
+        hook(on_show_following_lines),
+        hook(on_save_image),
+        hook(on_load_image),
+        hook(on_start_dragging),
+        hook(on_mouse_motion),
+        hook(on_mouse_wheel),
+        hook(on_mouse_wheel_scroll),
     },
 };
 

@@ -32,14 +32,12 @@ inline const Name ui_zoom_mode{"ui_zoom_mode"}, ui_angle{"ui_angle"},
     ui_scroll_bar_horizontal{"ui_scroll_bar_horizontal"};
 inline const Text middle_lines{"中线"}, follow_lines{"十字跟随"}, save_as{"另存为"}, load{"加载"};
 
-// Hooks of the same name in several classes.
+// Hooks of the same name in several classes: each is the method's name and what its
+// bindings refer to.
 inline const Name on_change_zoom_mode{"on_change_zoom_mode"}, on_change_rotation{"on_change_rotation"},
     on_show_middle_lines{"on_show_middle_lines"}, on_save_image{"on_save_image"},
     on_load_image{"on_load_image"}, on_start_dragging{"on_start_dragging"},
     on_mouse_motion{"on_mouse_motion"}, on_mouse_wheel{"on_mouse_wheel"},
-    on_mouse_wheel_scroll{"on_mouse_wheel_scroll"};
-
-// Small integers used as call arguments.
-inline const Int i0{0}, i1{1}, i2{2}, i3{3}, i4{4}, i5{5}, minus1{-1};
+    on_mouse_wheel_scroll{"on_mouse_wheel_scroll"}, on_show_following_lines{"on_show_following_lines"};
 
 }  // namespace oxb::vocab

@@ -1,0 +1,151 @@
+// cells.cpp — evaluating cells, and the pool that owns their literals.
+#include "forms/lang/cells.h"
+
+#include <map>
+#include <string>
+
+#include "forms/lang/wxnames.h"
+#include "module/names.h"
+
+namespace oxb {
+
+Ref Ctx::wx(const Const& name) const {
+    Ref wx = global(names::wx);
+    // A plain module's attribute is its namespace entry (no name read here is a descriptor of
+    // the module type); reading the dict spares the generic lookup on every wx.NAME.
+    if (PyModule_CheckExact(wx.get())) {
+        PyObject* v = PyDict_GetItemWithError(PyModule_GetDict(wx.get()), name.get());
+        if (v) return Ref::borrow(v);
+        if (PyErr_Occurred()) throw Fail{};
+    }
+    return getattr(wx, name);
+}
+
+Ref Ctx::tr(const Text& text) const { return call({global(names::_), text}); }
+
+Ref Ctx::self_attr(const Const& name) const { return getattr(self(), name); }
+
+void Ctx::store(const Const& name, Ref value) const {
+    check(PyObject_SetAttr(params[0], name.get(), value.get()));
+}
+
+namespace {
+
+// Literals and keyword-name tuples of every cell, made once and kept for the process (never
+// destroyed: the interpreter may be gone when static destructors run).
+template <class Key>
+PyObject* pooled(const Key& key, PyObject* (*make)(const Key&)) {
+    static std::map<Key, PyObject*>& pool = *new std::map<Key, PyObject*>;
+    auto found = pool.find(key);
+    if (found != pool.end()) return found->second;
+    PyObject* made = take(make(key)).release();
+    pool.emplace(key, made);
+    return made;
+}
+
+PyObject* new_int(const long& v) { return PyLong_FromLong(v); }
+PyObject* new_float(const double& v) { return PyFloat_FromDouble(v); }
+PyObject* new_str(const std::string& s) {
+    return PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size()));
+}
+PyObject* new_kwnames(const std::vector<const Name*>& names) {
+    Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(names.size())));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        PyTuple_SET_ITEM(t.get(), static_cast<Py_ssize_t>(i), Py_NewRef(names[i]->get()));
+    return t.release();
+}
+
+}  // namespace
+
+Val Val::integer(long v) { Val c(Kind::constant); c.obj_ = pooled(v, new_int); return c; }
+Val Val::real(double v) { Val c(Kind::constant); c.obj_ = pooled(v, new_float); return c; }
+Val Val::str(const char* utf8) { Val c(Kind::constant); c.obj_ = pooled(std::string(utf8), new_str); return c; }
+Val Val::truth(bool b) { Val v(Kind::truth); v.i_ = b; return v; }
+Val Val::tr(const Text& t) { Val v(Kind::translated); v.c_ = &t; return v; }
+Val Val::wx(const Name& n) { Val v(Kind::wx_attr); v.c_ = &n; return v; }
+Val Val::wx(std::vector<const Name*> path) {
+    Val v(Kind::wx_path);
+    v.names_ = std::move(path);
+    return v;
+}
+Val Val::call(Val callee, std::vector<Val> args, std::vector<Kw> kw) {
+    Val v(Kind::call);
+    v.args_.reserve(1 + args.size() + kw.size());
+    v.args_.push_back(std::move(callee));
+    for (Val& a : args) v.args_.push_back(std::move(a));
+    std::vector<const Name*> names;
+    for (Kw& k : kw) {
+        names.push_back(k.name);
+        v.args_.push_back(std::move(k.value));
+    }
+    if (!names.empty()) v.obj_ = pooled(names, new_kwnames);
+    return v;
+}
+Val Val::make(const Name& cls, std::vector<Val> args, std::vector<Kw> kw) {
+    return make({&cls}, std::move(args), std::move(kw));
+}
+Val Val::make(std::vector<const Name*> path, std::vector<Val> args, std::vector<Kw> kw) {
+    return call(path.size() == 1 ? wx(*path[0]) : wx(std::move(path)), std::move(args), std::move(kw));
+}
+Val Val::method(Val receiver, const Name& m, std::vector<Val> args, std::vector<Kw> kw) {
+    Val get(Kind::get_attr);
+    get.c_ = &m;
+    get.args_.push_back(std::move(receiver));
+    return call(std::move(get), std::move(args), std::move(kw));
+}
+Val Val::list(std::vector<const Text*> texts) {
+    Val v(Kind::list);
+    v.texts_ = std::move(texts);
+    return v;
+}
+Val Val::flags(std::vector<const Name*> names) {
+    Val v(Kind::flags);
+    v.names_ = std::move(names);
+    return v;
+}
+Val Val::self() { return Val(Kind::self); }
+Val Val::param(int i) { Val v(Kind::param); v.i_ = i; return v; }
+Val Val::attr(const Name& n) { Val v(Kind::self_attr); v.c_ = &n; return v; }
+Val Val::local(int i) { Val v(Kind::local); v.i_ = i; return v; }
+
+Ref Val::eval(const Ctx& c) const {
+    switch (kind_) {
+        case Kind::constant: return Ref::borrow(obj_);
+        case Kind::truth: return Ref::borrow(i_ ? Py_True : Py_False);
+        case Kind::wx_attr: return c.wx(*c_);
+        case Kind::wx_path: {
+            Ref v = c.wx(*names_[0]);
+            for (std::size_t i = 1; i < names_.size(); ++i) v = getattr(v, *names_[i]);
+            return v;
+        }
+        case Kind::translated: return c.tr(static_cast<const Text&>(*c_));
+        case Kind::call: {
+            // The callee first, then the arguments, keyword values last, as Python does.
+            Args a;
+            for (const Val& v : args_) a.push(v.eval(c));
+            return oxb::call(std::move(a), obj_);
+        }
+        case Kind::list: {
+            Ref items = take(PyList_New(static_cast<Py_ssize_t>(texts_.size())));
+            for (std::size_t i = 0; i < texts_.size(); ++i)
+                PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), c.tr(*texts_[i]).release());
+            return items;
+        }
+        case Kind::flags: {
+            Ref acc = c.wx(*names_[0]);
+            for (std::size_t i = 1; i < names_.size(); ++i) {
+                Ref next = c.wx(*names_[i]);
+                acc = take(PyNumber_Or(acc.get(), next.get()));
+            }
+            return acc;
+        }
+        case Kind::self: return c.self();
+        case Kind::param: return c.param(i_);
+        case Kind::self_attr: return c.self_attr(*c_);
+        case Kind::get_attr: return getattr(args_[0].eval(c), *c_);
+        case Kind::local: return c.local(i_);
+    }
+    return Ref();  // not reached: every kind returns above
+}
+
+}  // namespace oxb

@@ -1,0 +1,32 @@
+// statements.cpp — running a body, and the statement forms.
+#include "forms/lang/statements.h"
+
+namespace oxb {
+
+void Plan::run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const {
+    Ctx c{params, globals, {}};
+    for (int k = 0; k < size(); ++k) {
+        at.line = line::statement(def_line, k);
+        stmts_[k].run(c);
+    }
+}
+
+void Stmt::run(Ctx& c) const {
+    switch (kind) {
+        case Kind::expr: value.eval(c); break;
+        case Kind::store: c.store(*attr, value.eval(c)); break;
+        case Kind::local: c.set_local(local, value.eval(c)); break;
+    }
+}
+
+Stmt expr_stmt(Val value) { return {Stmt::Kind::expr, nullptr, 0, std::move(value)}; }
+
+Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args, std::vector<Kw> kw) {
+    return expr_stmt(Val::method(std::move(receiver), method, std::move(args), std::move(kw)));
+}
+
+Stmt store_stmt(const Name& attr, Val value) { return {Stmt::Kind::store, &attr, 0, std::move(value)}; }
+
+Stmt local_stmt(int local, Val value) { return {Stmt::Kind::local, nullptr, local, std::move(value)}; }
+
+}  // namespace oxb
