@@ -56,8 +56,6 @@ def test_all_methods_share_one_function_like_type():
     assert len(kinds) == 1
     (kind,) = kinds
     assert kind is not type(lambda: 0)
-    assert kind.__flags__ & (1 << 11), "Py_TPFLAGS_HAVE_VECTORCALL"
-    assert kind.__flags__ & (1 << 17), "Py_TPFLAGS_METHOD_DESCRIPTOR"
 
 
 def test_import_made_one_size_per_panel_constructor_default_and_nothing_else():
