@@ -354,8 +354,8 @@ PyType_Spec method_spec = {
 void make_method_type() {
     if (method_type) return;
     PyObject* type = PyType_FromSpec(&method_spec);
-    // 3.11 and 3.12 fail without an exception when the copy of the type's name cannot be
-    // allocated; nothing else makes type creation fail silently.
+    // 3.11 to 3.13.0 fail without an exception when the copy of the type's name cannot be
+    // allocated: a failure with nothing set is memory running out.
     if (!type && !PyErr_Occurred()) PyErr_NoMemory();
     method_type = reinterpret_cast<PyTypeObject*>(take(type).release());
 }
