@@ -64,3 +64,28 @@ inline PyObject* new_code(int argcount, PyObject* varnames, PyObject* name, PyOb
 #define Py_T_PYSSIZET T_PYSSIZET
 #define Py_READONLY READONLY
 #endif
+
+namespace oxb::compat {
+
+// Where an object keeps the weak references to it. From 3.12 the interpreter keeps the list
+// before the object itself, asked for with a type flag; type creation on 3.13 can also turn a
+// memory failure while it reads a __weaklistoffset__ member into a KeyError, so the flag is
+// used wherever it exists. 3.11 needs a field in the object, named by that member.
+// Embedded in the object as `weak`; `member` goes last before the members' terminator.
+struct WeakList {
+#if PY_VERSION_HEX >= 0x030C0000
+    static constexpr unsigned long flag = Py_TPFLAGS_MANAGED_WEAKREF;
+    // The interpreter zeroes its list when it allocates the object.
+    void init() noexcept {}
+    static constexpr PyMemberDef member(Py_ssize_t) noexcept { return {nullptr, 0, 0, 0, nullptr}; }
+#else
+    static constexpr unsigned long flag = 0;
+    PyObject* list;
+    void init() noexcept { list = nullptr; }
+    static constexpr PyMemberDef member(Py_ssize_t offset) noexcept {
+        return {"__weaklistoffset__", Py_T_PYSSIZET, offset, Py_READONLY, nullptr};
+    }
+#endif
+};
+
+}  // namespace oxb::compat

@@ -21,6 +21,7 @@ struct MethodObject {
     PyObject* defaults[max_defaults];  // what calls use, sig->n_defaults() of them
     PyObject* defaults_attr;         // what __defaults__ reports, once read or assigned
     PyObject* kwdefaults_attr;       // what __kwdefaults__ reports after an assignment
+    compat::WeakList weak;           // held weakly, as functions can be
 };
 
 PyTypeObject* method_type = nullptr;
@@ -232,6 +233,8 @@ int method_clear(PyObject* op) noexcept {
 void method_dealloc(PyObject* op) noexcept {
     PyTypeObject* type = Py_TYPE(op);
     PyObject_GC_UnTrack(op);
+    // Before any field goes: a weak reference's callback may still reach the object.
+    PyObject_ClearWeakRefs(op);
     method_clear(op);
     type->tp_free(op);
     Py_DECREF(type);
@@ -316,6 +319,7 @@ PyGetSetDef method_getset[] = {
 
 PyMemberDef method_members[] = {
     {"__vectorcalloffset__", Py_T_PYSSIZET, offsetof(MethodObject, vectorcall), Py_READONLY, nullptr},
+    compat::WeakList::member(offsetof(MethodObject, weak)),
     {nullptr, 0, 0, 0, nullptr},
 };
 
@@ -338,15 +342,19 @@ PyType_Spec method_spec = {
     0,
     Py_TPFLAGS_DEFAULT | Py_TPFLAGS_HAVE_GC | Py_TPFLAGS_HAVE_VECTORCALL |
         Py_TPFLAGS_METHOD_DESCRIPTOR | Py_TPFLAGS_IMMUTABLETYPE |
-        Py_TPFLAGS_DISALLOW_INSTANTIATION,
+        Py_TPFLAGS_DISALLOW_INSTANTIATION | compat::WeakList::flag,
     method_slots,
 };
 
 }  // namespace
 
 void make_method_type() {
-    if (!method_type)
-        method_type = reinterpret_cast<PyTypeObject*>(take(PyType_FromSpec(&method_spec)).release());
+    if (method_type) return;
+    PyObject* type = PyType_FromSpec(&method_spec);
+    // 3.11 to 3.13.0 fail without an exception when the copy of the type's name cannot be
+    // allocated: a failure with nothing set is memory running out.
+    if (!type && !PyErr_Occurred()) PyErr_NoMemory();
+    method_type = reinterpret_cast<PyTypeObject*>(take(type).release());
 }
 
 Ref new_method(const MethodInfo& info, PyObject* globals) {
@@ -358,6 +366,7 @@ Ref new_method(const MethodInfo& info, PyObject* globals) {
     for (PyObject*& d : m->defaults) d = nullptr;
     m->defaults_attr = nullptr;
     m->kwdefaults_attr = nullptr;
+    m->weak.init();
     PyObject_GC_Track(m);
     return Ref::steal(reinterpret_cast<PyObject*>(m));
 }

@@ -370,31 +370,25 @@ r["lines"] = sorted({{c.__init__.__code__.co_firstlineno - 1 for c in classes}} 
                     {{f.__code__.co_firstlineno for c in classes for f in vars(c).values() if hasattr(f, "__code__")}})
 emit(r)
 '''
-STRIDE = 3  # every third allocation of the import, from the first until they all go through
 
 
 def test_memory_running_out_at_allocations_of_the_import_raises_memory_error_and_a_later_import_succeeds():
-    results, n, batch = {}, 0, 16
+    # Every allocation in turn, from the first until a whole batch goes through.
+    results, n, batch = {}, 0, 48
     with concurrent.futures.ThreadPoolExecutor(min(8, os.cpu_count() or 1)) as pool:
         while True:
-            todo = range(n, n + batch * STRIDE, STRIDE)
+            todo = range(n, n + batch)
             for k, r in zip(todo, pool.map(lambda k: run_child(OUT_OF_MEMORY.format(n=k, classes=CLASSES)), todo)):
                 if r is None:
                     pytest.skip("_testcapi is not available on this interpreter")
                 results[k] = r
-            n += batch * STRIDE
+            n += batch
             if not any(results[k]["failed"] for k in todo):
                 break
     failed = {k: r for k, r in results.items() if r["failed"]}
     for k, r in results.items():
         assert r["complete"] is True, (k, r)
     for k, r in failed.items():
-        if r["type"] == "SystemError":
-            # The interpreter's PyType_FromSpec can fail without an exception when memory runs out
-            # (its own _queue and _json then fail the same way): only while the method type is made.
-            assert r["msg"] == "execution of module oxb_wxctrls failed without setting an exception"
-            assert (r["registered"], r["entries"]) == (False, []), (k, r)
-            continue
         assert r["type"] == "MemoryError", (k, r)
         # an entry once the constants exist, that is from the registration in sys.modules on
         if r["registered"]:

@@ -1,5 +1,7 @@
-"""ImagePanel in real wxPython: its three sizers and window tree, labels, choices, fields and the twelve hook bindings."""
+"""ImagePanel in real wxPython: its three sizers and window tree, labels, choices, fields, the twelve hook bindings and hooks held weakly."""
 import ctypes
+import gc
+import weakref
 
 import pytest
 import wx
@@ -436,3 +438,36 @@ def test_base_hooks_let_wx_go_on(Panel, frame, pointer, wheel, observe, base_hoo
     # skip lets wx carry on, so the difference shows the base hook ran and skipped.
     panel = build(frame, Panel if base_hooks else swallowing(Panel))
     assert observe(panel, frame, pointer, wheel) is base_hooks
+
+
+# --- hooks held weakly ------------------------------------------------------------------
+
+def _overridden_by_a_function(Panel):
+    class Overriding(Panel):
+        def on_load_image(self, event):
+            super().on_load_image(event)
+    return Overriding
+
+
+@pytest.mark.parametrize("make", [lambda Panel: Panel, _overridden_by_a_function], ids=["method object", "def"])
+def test_a_weakly_held_hook_answers_a_click_then_dies_with_its_panel(Panel, frame, pointer, make):
+    """As libraries that keep handlers weakly hold them: the class's function and the bound hook."""
+    cls = make(Panel)
+    panel = build(frame, cls)
+    died = []
+    held = weakref.WeakMethod(panel.on_load_image, died.append)
+    function = weakref.ref(vars(cls)["on_load_image"])
+    skipped = []
+
+    def relay(event):
+        held()(event)
+        skipped.append(event.GetSkipped())
+    panel.ui_button_load.Bind(wx.EVT_BUTTON, relay)
+    pointer.click(panel.ui_button_load)
+    assert skipped == [True] and died == []
+    panel.Destroy()
+    del panel
+    flush()
+    gc.collect()
+    assert held() is None and died == [held]
+    assert function() is vars(cls)["on_load_image"]
