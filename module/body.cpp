@@ -120,7 +120,7 @@ Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args) {
 }
 
 Stmt store_stmt(const Name& attr, Val value) {
-    return [&attr, value = std::move(value)](Ctx& c) { c.store(attr, value.eval(c)); };
+    return StoreOnSelf{&attr, std::move(value)};
 }
 
 Stmt local_stmt(int local, Val value) {

@@ -110,7 +110,13 @@ inline void stmt(Plan& plan, Stmt s) { plan.push_back(std::move(s)); }
 
 // `RECEIVER.METHOD(args...)`: the receiver, then its method, then the arguments, in order.
 Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args);
-// `self.ATTR = VALUE`.
+// `self.ATTR = VALUE`, a statement type of its own: class creation reads from a plan which
+// names its methods assign on self.
+struct StoreOnSelf {
+    const Name* attr;
+    Val value;
+    void operator()(Ctx& c) const { c.store(*attr, value.eval(c)); }
+};
 Stmt store_stmt(const Name& attr, Val value);
 // `LOCAL = VALUE`.
 Stmt local_stmt(int local, Val value);

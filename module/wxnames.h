@@ -8,7 +8,8 @@ namespace oxb::wxn {
 #define OXB_DUNDER(id) inline const Name dunder_##id{"__" #id "__"};
 // Module globals and builtins.
 OXB_NAME(wx) OXB_NAME(_) OXB_NAME(gettext) OXB_DUNDER(test)
-OXB_DUNDER(module) OXB_DUNDER(qualname) OXB_DUNDER(orig_bases) OXB_DUNDER(mro_entries)
+OXB_DUNDER(module) OXB_DUNDER(qualname) OXB_DUNDER(firstlineno) OXB_DUNDER(static_attributes)
+OXB_DUNDER(orig_bases) OXB_DUNDER(mro_entries)
 OXB_DUNDER(prepare) OXB_DUNDER(init) OXB_DUNDER(spec) OXB_NAME(_initializing)
 // Parameter and keyword names.
 OXB_NAME(self) OXB_NAME(parent) OXB_NAME(id) OXB_NAME(pos) OXB_NAME(size) OXB_NAME(style)
