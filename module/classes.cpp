@@ -1,7 +1,9 @@
 // classes.cpp — method records, their lines in the one numbering, and class creation.
 #include "module/classes.h"
 
+#include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct ClassRecord {
     Ref name;
     int line = 0;
     std::vector<std::unique_ptr<MethodInfo>> methods;
+    Ref first_line;         // __firstlineno__, where the class statement stores it
+    Ref static_attributes;  // __static_attributes__, likewise
 };
 
 // Kept until the process ends and never destroyed: their references must not be dropped
@@ -58,6 +62,26 @@ std::unique_ptr<MethodInfo> make_record(const FormDef& form, const MethodDef& de
                                     process.empty_bytes, process.empty_tuple));
     if (def.make_body) m->body = def.make_body();
     return m;
+}
+
+struct ByText {
+    bool operator()(PyObject* a, PyObject* b) const {
+        return std::strcmp(PyUnicode_AsUTF8(a), PyUnicode_AsUTF8(b)) < 0;
+    }
+};
+
+// The names the class's methods assign on self, sorted, each once, as the compiler collects them
+// for a class statement. UTF-8 byte order is code point order.
+Ref static_attributes_of(const ClassRecord& rec) {
+    std::map<PyObject*, bool, ByText> stored;
+    std::vector<const Name*> attrs;
+    for (const auto& m : rec.methods)
+        if (m->body) m->body->stored_on_self(attrs);
+    for (const Name* attr : attrs) stored.emplace(attr->get(), true);
+    Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(stored.size())));
+    Py_ssize_t i = 0;
+    for (const auto& [name, _] : stored) PyTuple_SET_ITEM(t.get(), i++, Py_NewRef(name));
+    return t;
 }
 
 Ref tuple_of(std::vector<Ref>& items) {
@@ -126,6 +150,10 @@ void make_method_records() {
             made[f].methods.push_back(make_record(form, def, at));
             at = line::statement(at, made[f].methods.back()->body_lines());
         }
+        if constexpr (compat::class_body_stores_first_line)
+            made[f].first_line = take(PyLong_FromLong(made[f].line));
+        if constexpr (compat::class_body_stores_static_attributes)
+            made[f].static_attributes = static_attributes_of(made[f]);
     }
     records = std::move(made);
 }
@@ -142,6 +170,8 @@ void create_class(int index, PyObject* ns, Location& at) {
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
     check(PyObject_SetItem(body.get(), names::dunder_module.get(), names::module_name.get()));
     check(PyObject_SetItem(body.get(), names::dunder_qualname.get(), rec.name.get()));
+    if constexpr (compat::class_body_stores_first_line)
+        check(PyObject_SetItem(body.get(), names::dunder_firstlineno.get(), rec.first_line.get()));
     if (changed) check(PyObject_SetItem(body.get(), names::dunder_orig_bases.get(), original.get()));
     for (const auto& m : rec.methods) {
         at.line = m->def_line;
@@ -153,6 +183,9 @@ void create_class(int index, PyObject* ns, Location& at) {
         }
         check(PyObject_SetItem(body.get(), m->name.get(), method.get()));
     }
+    // Still at the last method's line: the class statement's own store carries it too.
+    if constexpr (compat::class_body_stores_static_attributes)
+        check(PyObject_SetItem(body.get(), names::dunder_static_attributes.get(), rec.static_attributes.get()));
     at.line = rec.line;
     Ref cls = call({std::move(meta), rec.name, std::move(bases), std::move(body)});
     check(PyDict_SetItem(ns, rec.name.get(), cls.get()));

@@ -14,6 +14,12 @@ constexpr int compiled_major = PY_MAJOR_VERSION;
 constexpr int compiled_minor = PY_MINOR_VERSION;
 #endif
 
+// What a class statement stores in the class namespace besides its methods. From 3.13 on it
+// stores the line of the class statement as `__firstlineno__` right after `__qualname__`, and,
+// after the body, `__static_attributes__`: the sorted names its methods assign on `self`.
+constexpr bool class_body_stores_first_line = PY_VERSION_HEX >= 0x030D0000;
+constexpr bool class_body_stores_static_attributes = PY_VERSION_HEX >= 0x030D0000;
+
 // The pending exception, taken out of the thread state and put back.
 inline PyObject* take_exception() noexcept {
 #if PY_VERSION_HEX >= 0x030C0000

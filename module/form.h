@@ -34,6 +34,8 @@ public:
     virtual int size() const noexcept = 0;
     // Runs the statements with the bound parameters; at.line follows the running statement.
     virtual void run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const = 0;
+    // Appends the names its statements assign on self (`self.NAME = ...`), in order.
+    virtual void stored_on_self(std::vector<const Name*>& out) const = 0;
 };
 
 enum class MethodKind {

@@ -12,7 +12,8 @@ inline const Name wx{"wx"}, _{"_"}, gettext{"gettext"}, dunder_test{"__test__"};
 inline const Name dunder_spec{"__spec__"}, _initializing{"_initializing"};
 // What a class statement reads and stores.
 inline const Name dunder_module{"__module__"}, dunder_qualname{"__qualname__"},
-    dunder_orig_bases{"__orig_bases__"}, dunder_mro_entries{"__mro_entries__"}, dunder_prepare{"__prepare__"};
+    dunder_orig_bases{"__orig_bases__"}, dunder_mro_entries{"__mro_entries__"}, dunder_prepare{"__prepare__"},
+    dunder_firstlineno{"__firstlineno__"}, dunder_static_attributes{"__static_attributes__"};
 // Methods every form has.
 inline const Name dunder_init{"__init__"}, dunder_del{"__del__"};
 // A hook: (self, event) with the body event.Skip().

@@ -11,6 +11,11 @@ void Plan::run(PyObject* const* params, PyObject* globals, int def_line, Locatio
     }
 }
 
+void Plan::stored_on_self(std::vector<const Name*>& out) const {
+    for (const Stmt& s : stmts_)
+        if (s.kind == Stmt::Kind::store) out.push_back(s.attr);
+}
+
 void Stmt::run(Ctx& c) const {
     switch (kind) {
         case Kind::expr: value.eval(c); break;

@@ -25,6 +25,7 @@ public:
     void add(Stmt s) { stmts_.push_back(std::move(s)); }
     int size() const noexcept override { return static_cast<int>(stmts_.size()); }
     void run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const override;
+    void stored_on_self(std::vector<const Name*>& out) const override;
 
 private:
     std::vector<Stmt> stmts_;

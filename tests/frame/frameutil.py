@@ -10,7 +10,10 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 STANDIN = ROOT / "tests" / "standin"
 _ver = "%d%d" % sys.version_info[:2]
 BUILD = pathlib.Path(os.environ.get("OXB_BUILD_DIR", ROOT / "build" / f"py{_ver}"))
-VCHECK_BUILD = pathlib.Path(os.environ.get("OXB_VCHECK_BUILD_DIR", ROOT / "build" / "py312-vcheck"))
+# A build for this interpreter that pretends to be compiled for another version (-Dcompiled_for).
+VCHECK_BUILD = pathlib.Path(os.environ.get("OXB_VCHECK_BUILD_DIR", ROOT / "build" / f"py{_ver}-vcheck"))
+# The four forms as plain Python class statements.
+PLAIN_FORMS = ROOT / "bench" / "plain_forms.py"
 
 PANEL_PARAMS = ("self", "parent", "id", "pos", "size", "style", "name")
 FRAME_PARAMS = ("self", "parent")
@@ -101,12 +104,54 @@ def emit(result):
 '''
 
 
+def build_option(build, name):
+    """The value of a Meson option as the build directory `build` was configured."""
+    options = json.loads((pathlib.Path(build) / "meson-info" / "intro-buildoptions.json").read_text())
+    return next(o["value"] for o in options if o["name"] == name)
+
+
+def class_statement_stores():
+    """What this interpreter's class statement stores besides __module__, __qualname__ and the
+    methods, measured on one compiled here: (the names stored before the first method, the names
+    stored after the last)."""
+    log = []
+
+    class Logging(dict):
+        def __setitem__(self, key, value):
+            log.append(key)
+            super().__setitem__(key, value)
+
+    class Meta(type):
+        @classmethod
+        def __prepare__(mcls, name, bases):
+            return Logging()
+
+    exec("class Probe(metaclass=Meta):\n    def method(self):\n        self.attr = None\n", {"Meta": Meta})
+    at = log.index("method")
+    return [k for k in log[:at] if k not in ("__module__", "__qualname__")], log[at + 1:]
+
+
+def child_source(code, *, build=None, standin=True):
+    """The whole program a child interpreter runs for `code`."""
+    path = ([str(STANDIN)] if standin else []) + [str(build or BUILD)]
+    return _PRELUDE.format(path=path) + textwrap.dedent(code)
+
+
+def child_process(code, *, build=None, standin=True, flags=()):
+    """Run code in a fresh interpreter (no site, no environment); return the finished process."""
+    return subprocess.run([sys.executable, "-I", "-S", *flags, "-c", child_source(code, build=build, standin=standin)],
+                          capture_output=True, text=True, timeout=60)
+
+
+def emitted(proc):
+    """What a child emit()ted last, or None."""
+    lines = proc.stdout.strip().splitlines()
+    return json.loads(lines[-1]) if lines else None
+
+
 def run_child(code, *, build=None, standin=True, flags=()):
     """Run code in a fresh interpreter (no site, no environment); return what it emit()s."""
-    path = ([str(STANDIN)] if standin else []) + [str(build or BUILD)]
-    src = _PRELUDE.format(path=path) + textwrap.dedent(code)
-    proc = subprocess.run([sys.executable, "-I", "-S", *flags, "-c", src],
-                          capture_output=True, text=True, timeout=60)
+    proc = child_process(code, build=build, standin=standin, flags=flags)
     assert proc.returncode == 0, proc.stderr
     lines = proc.stdout.strip().splitlines()
     assert lines, "child emitted nothing; stderr:\n" + proc.stderr

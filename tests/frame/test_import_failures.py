@@ -1,10 +1,12 @@
 """A failure at every call and attribute read the import makes on the stand-in, each in a fresh interpreter; repeated failed imports leak nothing."""
 import concurrent.futures
 import os
+import subprocess
+import sys
 
 import pytest
 
-from frameutil import REGISTRY, run_child
+from frameutil import REGISTRY, child_process, child_source, emitted, run_child
 from test_memory import LIMITS, grown
 
 CLASSES = list(REGISTRY)
@@ -45,11 +47,17 @@ def bound_before(statement):
     return sorted({name for _, name in BINDS[:statement_index(statement)]})
 
 
-def goes_on(statement, obj, what, kind):
+# Lines 3 and 4 make exactly the call Python's own `import wx.xrc` and `import wx.grid` make, so
+# what a failure there does is the interpreter's own behaviour: which errors its check for a
+# module still initialising lets through differs between versions.
+PLAIN_IMPORTS = {3: "import wx.xrc", 4: "import wx.grid"}
+
+
+def goes_on(statement, obj, what, kind, plain):
     """Whether the import carries on past a failure here instead of failing with it."""
-    if statement in (3, 4):
-        # the interpreter's own check for an import still running ignores any error it meets
-        return True
+    if statement in PLAIN_IMPORTS:
+        # as far as Python's own import statement carries on past the same failure
+        return plain[(statement, obj, what, kind)]["failed"] is False
     # the module's own check treats a missing __spec__ or _initializing as a module not initialising
     return kind == "AttributeError" and what in ("__spec__", "_initializing")
 
@@ -132,6 +140,33 @@ def complete(m):
     return built == {classes!r} and m.__test__ == {{}} and sys.modules["oxb_wxctrls"] is m
 
 {body}
+'''
+
+# The same failures under Python's own import statement, in this interpreter with the stand-in.
+PLAIN = '''
+statements, kinds = {statements!r}, {kinds!r}
+logs, out = {{}}, []
+for line, source in statements.items():
+    code = compile(source, "plain", "exec")
+    disarm()
+    log.clear()
+    exec(code, {{}})
+    logs[line] = [list(e) for e in log]
+    for k, (obj, what) in enumerate(logs[line], 1):
+        for kind in kinds:
+            exc = (AttributeError if kind == "AttributeError" else Injected)("injected")
+            arm(("event", k), exc)
+            try:
+                exec(code, {{}})
+                r = dict(failed=False)
+            except Exception as e:
+                r = dict(failed=True, same=e is exc)
+                del e
+            r.update(fired=fired(("event", k), exc), line=line, obj=obj, what=what, kind=kind)
+            exc.__traceback__ = None
+            disarm()
+            out.append(r)
+emit(dict(logs=logs, out=out))
 '''
 
 LOG = '''
@@ -263,6 +298,32 @@ KINDS = ["Injected", "AttributeError"]
 
 
 @pytest.fixture(scope="module")
+def plain_runs():
+    """Each event of Python's own `import wx.xrc` and `import wx.grid` failed with each kind:
+    the events each statement makes, and (line, object, what, kind) -> how it ended."""
+    r = child(PLAIN, statements=PLAIN_IMPORTS, kinds=KINDS)
+    return {int(line): [tuple(e) for e in events] for line, events in r["logs"].items()}, {
+        (o["line"], o["obj"], o["what"], o["kind"]): o for o in r["out"]}
+
+
+@pytest.fixture(scope="module")
+def plain(plain_runs):
+    return plain_runs[1]
+
+
+@pytest.mark.parametrize("line", PLAIN_IMPORTS)
+def test_python_own_import_statement_makes_the_events_of_that_line(line, plain_runs):
+    """The measured expectations above are the module's: Python's own statement reads the
+    same, in the same order, and a failure it lets through is the very exception raised."""
+    logs, runs = plain_runs
+    assert logs[line] == [(obj, what) for statement, obj, what in EVENTS if statement == line]
+    for (obj, what) in logs[line]:
+        for kind in KINDS:
+            r = runs[(line, obj, what, kind)]
+            assert r["fired"] is True and r.get("same", True) is True, r
+
+
+@pytest.fixture(scope="module")
 def outcomes():
     """Every event failed in its own interpreter, with each kind of exception; run side by side."""
     jobs = {(i, kind): (plan, kind) for i, plan in enumerate(plans([e[1:] for e in EVENTS])) for kind in KINDS}
@@ -275,11 +336,11 @@ def outcomes():
 @pytest.mark.parametrize("kind", KINDS)
 @pytest.mark.parametrize("i", range(len(EVENTS)), ids=[f"{i + 1}-{e[1]}.{e[2]}" for i, e in enumerate(EVENTS)])
 def test_failure_at_each_event_propagates_unchanged_at_its_statement_and_a_later_import_succeeds(
-        i, kind, outcomes, good_import):
+        i, kind, outcomes, good_import, plain):
     statement, obj, what = EVENTS[i]
     r = outcomes[(i, kind)]
     assert r["fired"] is True and r["complete"] is True
-    if goes_on(statement, obj, what, kind):
+    if goes_on(statement, obj, what, kind, plain):
         assert r["failed"] is False
         return
     assert r["failed"] is True and r["same"] is True
@@ -325,9 +386,9 @@ def test_import_call_that_raises_propagates_unchanged_at_its_statement(name, lin
 REPEATS = 3
 
 
-def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds():
+def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds(plain):
     failing = [(plan, kind) for (statement, obj, what), plan in zip(EVENTS, plans([e[1:] for e in EVENTS]))
-               for kind in KINDS if not goes_on(statement, obj, what, kind)]
+               for kind in KINDS if not goes_on(statement, obj, what, kind, plain)]
     r = child(REPEATED, plans=failing, repeats=REPEATS)
     assert r["complete"] is True
     before, after = r["counts"]
@@ -372,19 +433,21 @@ emit(r)
 '''
 
 
-def test_memory_running_out_at_allocations_of_the_import_raises_memory_error_and_a_later_import_succeeds():
+def test_memory_running_out_at_allocations_of_the_import_raises_memory_error_and_a_later_import_succeeds(
+        own_class_creation_dies):
     # Every allocation in turn, from the first until a whole batch goes through.
     results, n, batch = {}, 0, 48
     with concurrent.futures.ThreadPoolExecutor(min(8, os.cpu_count() or 1)) as pool:
         while True:
             todo = range(n, n + batch)
-            for k, r in zip(todo, pool.map(lambda k: run_child(OUT_OF_MEMORY.format(n=k, classes=CLASSES)), todo)):
+            for k, r in zip(todo, pool.map(lambda k: sweep_child(k, own_class_creation_dies), todo)):
                 if r is None:
                     pytest.skip("_testcapi is not available on this interpreter")
                 results[k] = r
             n += batch
             if not any(results[k]["failed"] for k in todo):
                 break
+    results = {k: r for k, r in results.items() if not r.get("died in the import")}
     failed = {k: r for k, r in results.items() if r["failed"]}
     for k, r in results.items():
         assert r["complete"] is True, (k, r)
@@ -397,3 +460,64 @@ def test_memory_running_out_at_allocations_of_the_import_raises_memory_error_and
         else:
             assert r["entries"] in ([], [["init oxb_wxctrls", 1]]), (k, r)
     assert len(failed) > 50, "memory ran out too seldom to show anything"
+
+
+# One allocation of a plain class statement fails, then a collection runs. 3.13.0 leaves a new
+# type's dict corrupt when memory runs out while it fills it (type_add_getset ->
+# PyDict_SetDefaultRef -> dictresize): the process dies at the dict's next resize, within the same
+# class creation, or at the next collection that visits it.
+CLASS_WITHOUT_MEMORY = '''
+import gc, _testcapi
+_testcapi.set_nomemory({n}, {n} + 1)
+try:
+    class Probe:
+        pass
+    _testcapi.remove_mem_hooks()
+    print(False, flush=True)
+except MemoryError:
+    _testcapi.remove_mem_hooks()
+    print(True, flush=True)
+gc.collect()
+print("collected")
+'''
+
+
+@pytest.fixture(scope="module")
+def own_class_creation_dies():
+    """Where this interpreter's own class creation kills the process when memory runs out at one
+    of its allocations, from the first until none fails: {"creation", "collection"} or a part."""
+    def probe(k):
+        proc = subprocess.run([sys.executable, "-I", "-S", "-c", CLASS_WITHOUT_MEMORY.format(n=k)],
+                              capture_output=True, text=True, timeout=60)
+        if "No module named '_testcapi'" in proc.stderr:
+            pytest.skip("_testcapi is not available on this interpreter")
+        assert proc.returncode <= 0, proc.stderr
+        return proc.stdout.split()
+    dies, n, batch = set(), 0, 16
+    with concurrent.futures.ThreadPoolExecutor(min(8, os.cpu_count() or 1)) as pool:
+        while True:
+            runs = list(pool.map(probe, range(n, n + batch)))
+            n += batch
+            dies |= {"creation" for out in runs if not out} | {"collection" for out in runs if len(out) == 1}
+            if all(out == ["False", "collected"] for out in runs):
+                return dies
+
+
+# The sweep's child where its own class creation can kill the interpreter: it runs without
+# automatic collection; one that dies after emitting its result is accepted (the result is checked
+# all the same), and, where the interpreter dies within its own class creation, one that dies
+# within the import call itself. Everywhere else every child must exit cleanly.
+FRAGILE_SWEEP = "import faulthandler, gc\nfaulthandler.enable()\ngc.disable()\n" + OUT_OF_MEMORY
+IMPORT_CALL_LINE = child_source(FRAGILE_SWEEP).splitlines().index("    _imp.exec_dynamic(module)") + 1
+
+
+def sweep_child(k, dies):
+    if not dies:
+        return run_child(OUT_OF_MEMORY.format(n=k, classes=CLASSES))
+    proc = child_process(FRAGILE_SWEEP.format(n=k, classes=CLASSES))
+    r = emitted(proc)
+    if proc.returncode == 0 or (proc.returncode < 0 and r is not None):
+        return r
+    assert proc.returncode < 0 and "creation" in dies, proc.stderr
+    assert f'File "<string>", line {IMPORT_CALL_LINE} in <module>' in proc.stderr, proc.stderr
+    return {"died in the import": True, "failed": True}

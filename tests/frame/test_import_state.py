@@ -2,11 +2,14 @@
 
 Each test runs its import in a fresh interpreter process: the module object exists once per process.
 """
+import os
 import sys
+import sysconfig
 
 import pytest
 
-from frameutil import LINE_GETTEXT_BINDING, LINE_IMPORT, REGISTRY, STANDIN, VCHECK_BUILD, run_child
+from frameutil import (LINE_GETTEXT_BINDING, LINE_IMPORT, REGISTRY, STANDIN, VCHECK_BUILD, build_option,
+                       class_statement_stores, run_child)
 
 CLASSES = list(REGISTRY)
 METHODS = {name: row[3] for name, row in REGISTRY.items()}
@@ -223,8 +226,9 @@ def test_mro_entries_are_resolved_and_the_original_bases_kept():
             keys=list(vars(m.BigEventDashBoard)),
             frame="__orig_bases__" in vars(m.ImagePanelAssist)))
     ''')
-    assert r == dict(orig=[True] * 3, bases=[True] * 3, seen=[True] * 3,
-                     keys=["__module__", "__orig_bases__", *METHODS["BigEventDashBoard"], "__doc__"], frame=False)
+    head, tail = class_statement_stores()
+    assert r == dict(orig=[True] * 3, bases=[True] * 3, seen=[True] * 3, frame=False,
+                     keys=["__module__", *head, "__orig_bases__", *METHODS["BigEventDashBoard"], *tail, "__doc__"])
 
 
 def test_the_most_derived_metaclass_of_the_resolved_bases_is_used():
@@ -271,9 +275,9 @@ def test_prepare_of_the_metaclass_gives_the_namespace_filled_in_order():
         import oxb_wxctrls as m
         emit(dict(log=log, metaclasses=[type(getattr(m, n)) is Meta for n in {CLASSES!r}]))
     ''')
-    expected = []
+    expected, (head, tail) = [], class_statement_stores()
     for cls, (base, _, _, methods) in REGISTRY.items():
-        expected += [["prepare", cls, [base], {}], "__module__", "__qualname__", *methods,
+        expected += [["prepare", cls, [base], {}], "__module__", "__qualname__", *head, *methods, *tail,
                      ["new", "Namespace", "oxb_wxctrls", cls]]
     assert r == dict(log=expected, metaclasses=[True] * 4)
 
@@ -299,8 +303,12 @@ os.close(fd); os.remove(out)
 emit(dict(available=True, result=result, main=sys.modules["oxb_wxctrls"] is oxb_wxctrls))
 '''
 SUBINTERPRETER_APIS = {
-    "_xxsubinterpreters": ("import _xxsubinterpreters as api",
-                           "i = api.create(isolated=False); api.run_string(i, code); api.destroy(i)"),
+    # _interpreters from 3.13 on, _xxsubinterpreters before; either with the main interpreter's GIL
+    "_interpreters": (
+        "import importlib.util; api = __import__(next(n for n in ('_interpreters', '_xxsubinterpreters') "
+        "if importlib.util.find_spec(n)))",
+        "i = api.create('legacy') if api.__name__ == '_interpreters' else api.create(isolated=False)\n"
+        "api.run_string(i, code); api.destroy(i)"),
     "_testcapi.run_in_subinterp": ("import _testcapi as api; api.run_in_subinterp",
                                    "assert api.run_in_subinterp(code) == 0"),
 }
@@ -309,7 +317,7 @@ SUBINTERPRETER_APIS = {
 @pytest.mark.parametrize("api", SUBINTERPRETER_APIS)
 def test_import_in_a_sub_interpreter_after_the_main_one_is_refused(api):
     check, run = SUBINTERPRETER_APIS[api]
-    guarded = f"try:\n    {check}\nexcept (ImportError, AttributeError):\n    emit(dict(available=False)); raise SystemExit"
+    guarded = f"try:\n    {check}\nexcept (ImportError, AttributeError, StopIteration):\n    emit(dict(available=False)); raise SystemExit"
     r = run_child(SUBINTERPRETER.format(api_check=guarded, run=run))
     if not r["available"]:
         pytest.skip(f"{api} is not available on this interpreter")
@@ -398,8 +406,27 @@ def test_exec_registers_the_module_unless_the_name_is_taken(held):
     assert r is True
 
 
-IS_312 = sys.version_info[:2] == (3, 12)
-WARNING = "compile time Python version 3.11 of module 'oxb_wxctrls' does not match runtime version 3.12"
+@pytest.fixture(scope="module")
+def pretended():
+    """The version the version-check build of this interpreter pretends to be compiled for, as
+    the build was configured."""
+    if not (VCHECK_BUILD / "meson-info").is_dir():
+        message = f"no version-check build in {VCHECK_BUILD} (scripts/test makes it)"
+        if os.environ.get("CI"):
+            pytest.fail(message)
+        pytest.skip(message)
+    version = build_option(VCHECK_BUILD, "compiled_for")
+    assert version not in ("", "%d.%d" % sys.version_info[:2]), f"{VCHECK_BUILD} pretends nothing"
+    assert (VCHECK_BUILD / ("oxb_wxctrls" + sysconfig.get_config_var("EXT_SUFFIX"))).is_file(), \
+        f"{VCHECK_BUILD} is not a build for this interpreter"
+    return version
+
+
+def warning(pretended):
+    running = "%d.%d" % sys.version_info[:2]
+    return f"compile time Python version {pretended} of module 'oxb_wxctrls' does not match runtime version {running}"
+
+
 WARNING_IMPORT = '''
 import warnings
 with warnings.catch_warnings(record=True) as seen:
@@ -422,15 +449,13 @@ emit(r)
 '''
 
 
-@pytest.mark.skipif(not IS_312, reason="build/py312-vcheck is a 3.12 build")
-def test_version_mismatch_warns_with_the_exact_text_and_goes_on():
-    assert run_child(WARNING_IMPORT, build=VCHECK_BUILD) == [["RuntimeWarning", WARNING]]
+def test_version_mismatch_warns_with_the_exact_text_and_goes_on(pretended):
+    assert run_child(WARNING_IMPORT, build=VCHECK_BUILD) == [["RuntimeWarning", warning(pretended)]]
 
 
-@pytest.mark.skipif(not IS_312, reason="build/py312-vcheck is a 3.12 build")
-def test_version_warning_as_error_fails_the_import_without_an_entry():
+def test_version_warning_as_error_fails_the_import_without_an_entry(pretended):
     r = run_child(WARNING_AS_ERROR, build=VCHECK_BUILD, flags=["-W", "error::RuntimeWarning"])
-    assert r == dict(type="RuntimeWarning", msg=WARNING, entries=[], registered=False, later=True)
+    assert r == dict(type="RuntimeWarning", msg=warning(pretended), entries=[], registered=False, later=True)
 
 
 def test_matching_version_gives_no_warning():

@@ -1,4 +1,5 @@
 """Lookups that fail or surprise: globals in a hostile namespace, hostile events and menus, hostile metaclasses and bases."""
+import ast
 import builtins
 import types
 
@@ -356,12 +357,17 @@ def shape(make):
     try:
         cls = make()
     except Exception as e:
-        return dict(raised=[type(e).__name__, str(e)], own=e is OWN, entries=entries(e.__traceback__))
+        tb, at = e.__traceback__, []
+        while tb is not None:  # the lines of the Python class statement's own frames
+            at += [tb.tb_lineno] if tb.tb_frame.f_code.co_filename == "<class statement>" else []
+            tb = tb.tb_next
+        return dict(raised=[type(e).__name__, str(e)], own=e is OWN, entries=entries(e.__traceback__),
+                    at=at[-1:])
     return dict(type=type(cls).__name__, bases=[b.__name__ for b in cls.__bases__],
                 mro=[c.__name__ for c in cls.__mro__], orig="__orig_bases__" in vars(cls))
 def python():
     ns = dict(wx=wx)
-    exec({statement!r}, ns)
+    exec(compile({statement!r}, "<class statement>", "exec"), ns)
     return ns["BigEventDashBoard"]
 def module():
     import oxb_wxctrls
@@ -452,11 +458,19 @@ def test_class_creation_does_what_the_class_statement_does(case):
     assert mod["entries"] == [["init oxb_wxctrls", r["lines"]["class"]]]
 
 
-STORES = ["__module__", "__qualname__", "__init__", "__del__", "on_show_error_detail"]
+# Every store a class statement makes on some interpreter: the methods, and around them what the
+# statement itself stores on this interpreter or another.
+STORES = ["__module__", "__qualname__", "__firstlineno__", "__init__", "__del__", "on_show_error_detail",
+          "__static_attributes__"]
+# The statement each line of CLASS_STATEMENT belongs to: the class line, or a method's def.
+STATEMENT_AT = {node.lineno: "class" if isinstance(node, ast.ClassDef) else node.name
+                for node in ast.walk(ast.parse(CLASS_STATEMENT)) if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
 
 
 @pytest.mark.parametrize("key", STORES)
 def test_a_namespace_refusing_one_store_fails_at_that_statement(key):
+    """Where the Python class statement stores the key, the module's class creation fails at the
+    line of the statement the Python one failed at; where it does not, neither does the module's."""
     setup = META.format(namespace="Refusing()", extra="").replace("armed = []", (
         "armed = []\n"
         "class Refusing(dict):\n"
@@ -465,7 +479,11 @@ def test_a_namespace_refusing_one_store_fails_at_that_statement(key):
         "            raise OWN\n"
         "        super().__setitem__(k, v)"))
     r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel"))
-    mod = r["module"]
-    line = r["lines"]["class" if key in ("__module__", "__qualname__") else key]
+    py, mod = r["python"], r["module"]
+    if "raised" not in py:
+        assert mod == py
+        return
+    assert py["raised"] == ["Own", "own"] and py["own"] is True
+    (at,) = py["at"]
     assert mod["raised"] == ["Own", "own"] and mod["own"] is True
-    assert mod["entries"] == [["init oxb_wxctrls", line]]
+    assert mod["entries"] == [["init oxb_wxctrls", r["lines"][STATEMENT_AT[at]]]]

@@ -46,9 +46,38 @@ def test_class_registry_row(cls_name):
     assert cls.__bases__ == (getattr(wx, base),) and cls.__bases__[0] is getattr(wx, base)
     # the most derived metaclass of the bases, not plain type
     assert type(cls) is wx.WrapperType
-    # namespace order: __module__, the methods in source order, then what type() adds
-    assert list(vars(cls)) == ["__module__", *methods, "__doc__"]
+    # namespace order: __module__, what this interpreter's class statement stores before the
+    # methods, the methods in source order, what it stores after them, then what type() adds
+    head, tail = frameutil.class_statement_stores()
+    assert list(vars(cls)) == ["__module__", *head, *methods, *tail, "__doc__"]
     assert "__orig_bases__" not in vars(cls)
+
+
+@pytest.fixture(scope="module")
+def plain_forms():
+    """The four forms' class statements in plain Python, compiled and run by this interpreter."""
+    source = frameutil.PLAIN_FORMS.read_text()
+    ns = {"__name__": "oxb_wxctrls"}
+    exec(compile(source, str(frameutil.PLAIN_FORMS), "exec"), ns)
+    wx.reset()  # the defaults' wx.Size calls
+    lines = {line.split("(")[0][len("class "):]: n for n, line in enumerate(source.splitlines(), 1)
+             if line.startswith("class ")}
+    return {name: (ns[name], lines[name]) for name in REGISTRY}
+
+
+@pytest.mark.parametrize("cls_name", REGISTRY)
+def test_class_namespace_is_what_its_class_statement_gives_on_this_interpreter(cls_name, plain_forms):
+    """The same keys in the same order as the plain class statement's; where this interpreter's
+    class statement stores its line and the names its methods assign on self, the module's
+    class has its own class line and the same names."""
+    plain, plain_line = plain_forms[cls_name]
+    cls = getattr(m, cls_name)
+    assert list(vars(cls)) == list(vars(plain))
+    assert vars(cls).get("__static_attributes__") == vars(plain).get("__static_attributes__")
+    if "__firstlineno__" in vars(plain):
+        assert vars(plain)["__firstlineno__"] == plain_line
+        assert vars(cls)["__firstlineno__"] == cls.__init__.__code__.co_firstlineno - 1
+        assert cls.__firstlineno__ == vars(cls)["__firstlineno__"]
 
 
 def test_all_methods_share_one_function_like_type():
