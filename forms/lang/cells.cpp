@@ -88,10 +88,12 @@ Val Val::make(std::vector<const Name*> path, std::vector<Val> args, std::vector<
     return call(path.size() == 1 ? wx(*path[0]) : wx(std::move(path)), std::move(args), std::move(kw));
 }
 Val Val::method(Val receiver, const Name& m, std::vector<Val> args, std::vector<Kw> kw) {
-    Val get(Kind::get_attr);
-    get.c_ = &m;
-    get.args_.push_back(std::move(receiver));
-    return call(std::move(get), std::move(args), std::move(kw));
+    // A call whose callee is `receiver.m`: the attribute is read right after the receiver,
+    // before any argument, in the call's own evaluation.
+    Val v = call(std::move(receiver), std::move(args), std::move(kw));
+    v.kind_ = Kind::method_call;
+    v.c_ = &m;
+    return v;
 }
 Val Val::list(std::vector<const Text*> texts) {
     Val v(Kind::list);
@@ -119,10 +121,13 @@ Ref Val::eval(const Ctx& c) const {
             return v;
         }
         case Kind::translated: return c.tr(static_cast<const Text&>(*c_));
-        case Kind::call: {
+        case Kind::call:
+        case Kind::method_call: {
             // The callee first, then the arguments, keyword values last, as Python does.
             Args a;
-            for (const Val& v : args_) a.push(v.eval(c));
+            auto arg = args_.begin();
+            a.push(kind_ == Kind::call ? arg->eval(c) : getattr(arg->eval(c), *c_));
+            for (++arg; arg != args_.end(); ++arg) a.push(arg->eval(c));
             return oxb::call(std::move(a), obj_);
         }
         case Kind::list: {
@@ -142,7 +147,6 @@ Ref Val::eval(const Ctx& c) const {
         case Kind::self: return c.self();
         case Kind::param: return c.param(i_);
         case Kind::self_attr: return c.self_attr(*c_);
-        case Kind::get_attr: return getattr(args_[0].eval(c), *c_);
         case Kind::local: return c.local(i_);
     }
     return Ref();  // not reached: every kind returns above

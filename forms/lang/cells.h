@@ -56,14 +56,14 @@ public:
     Ref eval(const Ctx& c) const;
 
 private:
-    enum class Kind { constant, truth, wx_attr, wx_path, call, translated, flags, list, self, param,
-                      self_attr, get_attr, local };
+    enum class Kind { constant, truth, wx_attr, wx_path, call, method_call, translated, flags, list, self,
+                      param, self_attr, local };
     explicit Val(Kind k) : kind_(k) {}
     Kind kind_;
     const Const* c_ = nullptr;
     PyObject* obj_ = nullptr;      // a literal, or a call's keyword names; owned by the pool
     int i_ = 0;
-    std::vector<Val> args_;        // a call: callee, positional values, keyword values
+    std::vector<Val> args_;        // a call: callee (or receiver), positional values, keyword values
     std::vector<const Name*> names_;
     std::vector<const Text*> texts_;
 };
