@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "module/consts.h"
+#include "module/process.h"
 
 namespace oxb {
 
@@ -55,11 +56,29 @@ private:
     PyObject* slots_[capacity] = {};
 };
 
-// Global lookup as a function body does it: `globals`, then builtins, then NameError.
-Ref load_global(PyObject* globals, const Const& name);
+// Inline: every statement of a body goes through these, and each is a few loads around one
+// CPython call.
 
-Ref getattr(const Ref& obj, const Const& name);
+// Global lookup as a function body does it: `globals`, then builtins, then NameError.
+inline Ref load_global(PyObject* globals, const Const& name) {
+    PyObject* v = PyDict_GetItemWithError(globals, name.get());
+    if (!v && !PyErr_Occurred() && process.builtins)
+        v = PyDict_GetItemWithError(process.builtins, name.get());
+    if (v) return Ref::borrow(v);
+    if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.get());
+    throw Fail{};
+}
+
+inline Ref getattr(const Ref& obj, const Const& name) {
+    return take(PyObject_GetAttr(obj.get(), name.get()));
+}
+
 // items[0](items[1], ...); the last PyTuple_GET_SIZE(kwnames) items are keyword values.
-Ref call(Args&& items, PyObject* kwnames = nullptr);
+inline Ref call(Args&& items, PyObject* kwnames = nullptr) {
+    std::size_t nkw = kwnames ? static_cast<std::size_t>(PyTuple_GET_SIZE(kwnames)) : 0;
+    std::size_t npos = items.size() - 1 - nkw;
+    return take(PyObject_Vectorcall(items[0], items.data() + 1,
+                                    npos | PY_VECTORCALL_ARGUMENTS_OFFSET, kwnames));
+}
 
 }  // namespace oxb
