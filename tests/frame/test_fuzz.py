@@ -3,7 +3,6 @@ import collections
 import ctypes
 import gc
 import random
-import sys
 
 import pytest
 import wx
@@ -11,6 +10,7 @@ import wx
 import frameutil
 import oxb_wxctrls
 from frameutil import METHODS, REGISTRY, entries
+from common.memory import refcounts
 from test_memory import assert_steady
 
 SEED = 61061
@@ -341,10 +341,6 @@ def first_init(parent, calls):
         getattr(oxb_wxctrls, cls_name)(parent)
         out[cls_name] = 1 + next(i for i, c in enumerate(wx.calls) if c.func.endswith(".__init__"))
     return out
-
-
-def refcounts(objs):
-    return [sys.getrefcount(o) for o in objs]
 
 
 def test_random_calls_bind_as_the_model_says_and_leak_nothing(first_init):
