@@ -20,8 +20,9 @@ def _classes():
 
 _CLASS_NODES = {node.name: node for node in _classes()}
 
-# The forms, in the module's order.
+# The forms, in the module's order, and those of them that are panels.
 FORMS = tuple(_CLASS_NODES)
+PANELS = tuple(name for name, node in _CLASS_NODES.items() if ast.unparse(node.bases[0]) == "wx.Panel")
 
 
 def load(name=MODULE_NAME):

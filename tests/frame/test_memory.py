@@ -7,11 +7,11 @@ import wx
 
 import frameutil
 import oxb_wxctrls
-from common import memory
+from common import memory, reference
 from common.memory import refcounts
 from frameutil import HOOKS, REGISTRY, entries
 
-PANELS = ["BigEventDashBoard", "ImagePanel", "Image"]
+PANELS = list(reference.PANELS)
 
 # Growth in a round beyond which a measure counts as grown: the measuring itself makes a few
 # blocks, pages come 4 KiB and arenas 1 MiB at a time. A leak grows it in every round.

@@ -37,6 +37,11 @@ def fill(frame, window):
     return window
 
 
+def build(frame, cls, *args, **kwargs):
+    """A form made in frame and laid out to fill it."""
+    return fill(frame, cls(frame, *args, **kwargs))
+
+
 # --- sizers ---------------------------------------------------------------
 
 # item is the window or the sizer held by the entry (a spacer shows as its wx.Size).

@@ -4,18 +4,12 @@ import pytest
 import wx
 import wx.grid
 
-from helpers import EventWitness, fill, flush, is_within, recording_subclass, window_at
+from helpers import EventWitness, build, flush, is_within, recording_subclass, window_at
 
 
 @pytest.fixture
 def Dash(oxb):
     return oxb.BigEventDashBoard
-
-
-def build(frame, cls, *args, **kwargs):
-    panel = cls(frame, *args, **kwargs)
-    fill(frame, panel)
-    return panel
 
 
 def cell(grid, row, col):

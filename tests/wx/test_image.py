@@ -8,7 +8,7 @@ import pytest
 import wx
 
 from common import reference
-from helpers import (EventWitness, TracebackEntry, fill, flush, hooks_of, is_within, mouse_event, post, process,
+from helpers import (EventWitness, TracebackEntry, build, flush, hooks_of, is_within, mouse_event, post, process,
                      recording_subclass, traceback_entries, wait_until, window_at)
 
 BOUND = reference.bindings("Image")
@@ -32,12 +32,6 @@ MOUSE_HOOKS = list(dict.fromkeys(hook for _, _, hook in BINDINGS))
 @pytest.fixture
 def Image(oxb):
     return oxb.Image
-
-
-def build(frame, cls, *args, **kwargs):
-    panel = cls(frame, *args, **kwargs)
-    fill(frame, panel)
-    return panel
 
 
 def recorded(panel_class, log, frame):

@@ -11,8 +11,10 @@ from pathlib import Path
 import pytest
 import wx
 
+from common import reference
+
 REPO = Path(__file__).resolve().parents[2]
-FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
+FORMS = list(reference.FORMS)
 CJK = re.compile("[\u4e00-\u9fff]")
 
 

@@ -95,18 +95,19 @@ def test_geometry_after_layout_is_the_reference_geometry(name, oxb, reference, f
     assert first_difference(want, got) is None
 
 
+MOUSE_BINDERS = {b.typeId: b for b in (wx.EVT_LEFT_DOWN, wx.EVT_MOTION, wx.EVT_MOUSEWHEEL, wx.EVT_RIGHT_DOWN)}
+
+
 def event_for(binding, form):
     """An event of the bound type from the bound window, processed where wx would deliver it."""
-    window_name, type_id, _, _, args, kw = binding
+    window_name, type_id, _, _, _, kw = binding
     window = form if window_name == "self" else getattr(form, window_name)
     if "id" in kw:  # a menu item's command, delivered to the form that bound it
         event = wx.CommandEvent(type_id, getattr(form, kw["id"]).GetId())
         event.SetEventObject(form)
         return form, event
-    binder = next(b for b in (wx.EVT_LEFT_DOWN, wx.EVT_MOTION, wx.EVT_MOUSEWHEEL, wx.EVT_RIGHT_DOWN)
-                  if b.typeId == type_id) if type_id in MOUSE_TYPES else None
-    if binder is not None:
-        return window, mouse_event(binder, window)
+    if type_id in MOUSE_BINDERS:
+        return window, mouse_event(MOUSE_BINDERS[type_id], window)
     if type_id == wx.EVT_CLOSE.typeId:
         event = wx.CloseEvent(type_id, window.GetId())
         event.SetEventObject(window)
@@ -114,9 +115,6 @@ def event_for(binding, form):
     event = wx.CommandEvent(type_id, window.GetId())
     event.SetEventObject(window)
     return window, event
-
-
-MOUSE_TYPES = {b.typeId for b in (wx.EVT_LEFT_DOWN, wx.EVT_MOTION, wx.EVT_MOUSEWHEEL, wx.EVT_RIGHT_DOWN)}
 
 
 @pytest.mark.parametrize("name", FORMS)

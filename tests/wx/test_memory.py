@@ -5,10 +5,11 @@ import weakref
 import pytest
 import wx
 
+from common import reference
 from common.memory import assert_steady, refcounts
 from helpers import flush, mouse_event, process
 
-FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
+FORMS = list(reference.FORMS)
 BUILDS = 40  # constructions in a round
 
 
