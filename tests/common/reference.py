@@ -144,3 +144,16 @@ def registry():
         out[name] = (_dotted(node.bases[0]), tuple(a.arg for a in init.args.args), tuple(dict.fromkeys(local_names)),
                      [n.name for n in node.body if isinstance(n, ast.FunctionDef)])
     return out
+
+
+def _lets_the_event_go_on(method):
+    """Whether a method's whole body is `event.Skip()`: an event hook, which a subclass overrides."""
+    body = method.body
+    return (len(body) == 1 and isinstance(body[0], ast.Expr) and isinstance(body[0].value, ast.Call)
+            and ast.unparse(body[0].value) == f"{method.args.args[1].arg}.Skip()")
+
+
+# Methods that are not event hooks: the constructor, the finaliser, and what opens a menu.
+NOT_HOOKS = ("__init__", "__del__") + tuple(dict.fromkeys(
+    n.name for node in _CLASS_NODES.values() for n in node.body
+    if isinstance(n, ast.FunctionDef) and n.name not in ("__init__", "__del__") and not _lets_the_event_go_on(n)))

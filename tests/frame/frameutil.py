@@ -21,7 +21,7 @@ VCHECK_BUILD = pathlib.Path(os.environ.get("OXB_VCHECK_BUILD_DIR", ROOT / "build
 # class: (base attribute of wx, constructor parameters, constructor locals, methods in namespace order),
 # read from the reference's source.
 REGISTRY = reference.registry()
-NOT_HOOKS = {"__init__", "__del__", "ImageOnContextMenu"}
+NOT_HOOKS = set(reference.NOT_HOOKS)
 METHODS = [(cls, name) for cls, row in REGISTRY.items() for name in row[3]]
 HOOKS = [(cls, name) for cls, name in METHODS if name not in NOT_HOOKS]
 

@@ -5,6 +5,7 @@ from collections import namedtuple
 import wx
 import wx.grid
 
+from common import reference
 from common.tracebacks import TracebackEntry, all_entries  # noqa: F401  (TracebackEntry: for the tests)
 
 
@@ -233,7 +234,7 @@ def is_within(window, ancestor):
 # what the base hook raised (wx would otherwise print and swallow it).
 HookCall = namedtuple("HookCall", "hook event_class event_type source skipped details error")
 
-NOT_HOOKS = ("__init__", "__del__", "ImageOnContextMenu")
+NOT_HOOKS = reference.NOT_HOOKS
 
 
 def hooks_of(cls):
