@@ -22,6 +22,7 @@ import timeit
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import sides  # noqa: E402
+from common import wxtree  # noqa: E402  (sides put tests/ on the path)
 
 CLOCK = time.process_time
 BEST_OF = 3
@@ -33,28 +34,17 @@ def both(module_dir, plain_dir):
 
 def check(frame, mods):
     """Both sides build the same widget, sizer and menu trees and make the same bindings."""
-    import wx
-    bind = wx.EvtHandler.Bind
-    binds = []
-
-    def recording(self, event, handler, *args, **kw):
-        binds.append((type(self).__name__, self.GetName(), event.typeId, handler.__name__, len(args), sorted(kw)))
-        return bind(self, event, handler, *args, **kw)
-
-    wx.EvtHandler.Bind = recording
-    try:
-        for name in sides.FORMS:
-            trees = {}
-            for side in sides.SIDES:
-                binds.clear()
-                form = getattr(mods[side], name)(frame)
-                trees[side] = (sides.describe(form), list(binds))
-                form.Destroy()
-            if trees["module"] != trees["plain"]:
-                print(f"plain_forms.{name} does not build what oxb_wxctrls.{name} builds", file=sys.stderr)
-                return 1
-    finally:
-        wx.EvtHandler.Bind = bind
+    recorder = wxtree.BindRecorder()
+    for name in sides.FORMS:
+        trees = {}
+        for side in sides.SIDES:
+            trees[side], form = wxtree.describe_build(lambda: getattr(mods[side], name)(frame), recorder)
+            form.Destroy()
+        difference = wxtree.first_difference(trees["plain"], trees["module"])
+        if difference:
+            print(f"{sides.PLAIN_NAME}.{name} does not build what oxb_wxctrls.{name} builds: {difference}",
+                  file=sys.stderr)
+            return 1
     return 0
 
 

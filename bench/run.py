@@ -156,7 +156,7 @@ def measure_construction(table, paths, quick):
 def compiled_plain_dir(tmp):
     """plain_forms.py and its byte code in a directory of their own, with a check that the
     import really loads the byte code and does not compile the source again."""
-    src = shutil.copy2(os.path.join(BENCH_DIR, "plain_forms.py"), tmp)
+    src = shutil.copy2(sides.REFERENCE_FILE, tmp)
     py_compile.compile(src, cfile=importlib.util.cache_from_source(src), doraise=True)
     loader = importlib.machinery.SourceFileLoader("plain_forms", src)
 

@@ -22,6 +22,12 @@ import oxb_wxctrls  # noqa: E402
 # What the import itself called in wx, before any test runs.
 frameutil.IMPORT_CALLS = list(wx.calls)
 
+from common import reference  # noqa: E402
+
+# The same forms in plain Python, over the same stand-in; what its import makes is not recorded.
+with wx.quiet():
+    frameutil.REFERENCE = reference.load()
+
 
 @pytest.fixture
 def calls():

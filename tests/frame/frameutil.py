@@ -8,39 +8,23 @@ import textwrap
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 STANDIN = ROOT / "tests" / "standin"
+if str(ROOT / "tests") not in sys.path:
+    sys.path.insert(0, str(ROOT / "tests"))  # the helpers both suites share, as `common`
+
+from common import reference  # noqa: E402
+from common.tracebacks import entry_globals, file_entries as frames, module_entries as entries  # noqa: E402,F401
 _ver = "%d%d" % sys.version_info[:2]
 BUILD = pathlib.Path(os.environ.get("OXB_BUILD_DIR", ROOT / "build" / f"py{_ver}"))
 # A build for this interpreter that pretends to be compiled for another version (-Dcompiled_for).
 VCHECK_BUILD = pathlib.Path(os.environ.get("OXB_VCHECK_BUILD_DIR", ROOT / "build" / f"py{_ver}-vcheck"))
 # The four forms as plain Python class statements.
-PLAIN_FORMS = ROOT / "bench" / "plain_forms.py"
+PLAIN_FORMS = pathlib.Path(reference.REFERENCE_FILE)
 
-PANEL_PARAMS = ("self", "parent", "id", "pos", "size", "style", "name")
-FRAME_PARAMS = ("self", "parent")
 
-# class: (base attribute of wx, constructor parameters, constructor locals, methods in namespace order)
-REGISTRY = {
-    "BigEventDashBoard": ("Panel", PANEL_PARAMS, ("bSizer46", "ui_list_alarmChoices"), [
-        "__init__", "__del__", "on_show_error_detail"]),
-    "ImagePanel": ("Panel", PANEL_PARAMS,
-                   ("bSizer1", "ui_sizer_assist", "ui_zoom_modeChoices", "ui_angleChoices", "bSizer2"), [
-        "__init__", "__del__", "on_close_assist_bar", "on_change_zoom_mode", "on_change_rotation",
-        "on_show_middle_lines", "on_show_following_lines", "on_save_image", "on_load_image",
-        "on_start_dragging", "on_mouse_motion", "on_mouse_wheel", "on_mouse_wheel_scroll"]),
-    "Image": ("Panel", PANEL_PARAMS, ("bSizer1", "ui_sizer_assist", "bSizer2"), [
-        "__init__", "__del__", "on_start_dragging", "on_mouse_motion", "on_mouse_wheel",
-        "on_mouse_right_down", "on_mouse_wheel_scroll", "on_zoom_fit_page", "on_zoom_fit_width",
-        "on_zoom_fit_height", "on_zoom_none", "on_rotation_none", "on_rotation_cw90", "on_rotation_180",
-        "on_rotation_ccw90", "on_load_image", "on_save_current_view", "on_save_grayscale",
-        "on_show_middle_lines", "on_hide_middle_lines", "on_show_following_lines",
-        "on_hide_following_lines", "ImageOnContextMenu"]),
-    "ImagePanelAssist": ("Frame", FRAME_PARAMS,
-                         ("bSizer7", "fgSizer2", "ui_zoom_modeChoices", "ui_angleChoices", "fgSizer1",
-                          "bSizer8", "fgSizer3"), [
-        "__init__", "__del__", "on_close", "on_change_zoom_mode", "on_change_rotation",
-        "on_show_middle_lines", "on_select_line_color", "on_load_image", "on_save_image"]),
-}
-NOT_HOOKS = {"__init__", "__del__", "ImageOnContextMenu"}
+# class: (base attribute of wx, constructor parameters, constructor locals, methods in namespace order),
+# read from the reference's source.
+REGISTRY = reference.registry()
+NOT_HOOKS = set(reference.NOT_HOOKS)
 METHODS = [(cls, name) for cls, row in REGISTRY.items() for name in row[3]]
 HOOKS = [(cls, name) for cls, name in METHODS if name not in NOT_HOOKS]
 
@@ -66,39 +50,13 @@ class Event:
         return self.result
 
 
-def entries(tb):
-    """The module's traceback entries as (name, line), outermost first."""
-    out = []
-    while tb is not None:
-        code = tb.tb_frame.f_code
-        if code.co_filename == "wxctrls":
-            out.append((code.co_name, tb.tb_lineno))
-        tb = tb.tb_next
-    return out
-
-
-def frames(tb):
-    """Every traceback entry as (file, name, line), outermost first."""
-    out = []
-    while tb is not None:
-        code = tb.tb_frame.f_code
-        out.append((code.co_filename, code.co_name, tb.tb_lineno))
-        tb = tb.tb_next
-    return out
-
-
 _PRELUDE = '''
 import json, sys
 sys.path[:0] = {path!r}
-def entries(tb):
-    out = []
-    while tb is not None:
-        if tb.tb_frame.f_code.co_filename == "wxctrls":
-            out.append([tb.tb_frame.f_code.co_name, tb.tb_lineno])
-        tb = tb.tb_next
-    return out
+from common.tracebacks import module_entries as entries
+sys.path.remove({tests!r})
 def failure(e):
-    return {{"type": type(e).__name__, "msg": str(e), "entries": entries(e.__traceback__)}}
+    return {{"type": type(e).__name__, "msg": str(e), "entries": [list(e) for e in entries(e.__traceback__)]}}
 def emit(result):
     print(json.dumps(result))
 '''
@@ -133,8 +91,8 @@ def class_statement_stores():
 
 def child_source(code, *, build=None, standin=True):
     """The whole program a child interpreter runs for `code`."""
-    path = ([str(STANDIN)] if standin else []) + [str(build or BUILD)]
-    return _PRELUDE.format(path=path) + textwrap.dedent(code)
+    path = ([str(STANDIN)] if standin else []) + [str(build or BUILD), str(ROOT / "tests")]
+    return _PRELUDE.format(path=path, tests=str(ROOT / "tests")) + textwrap.dedent(code)
 
 
 def child_process(code, *, build=None, standin=True, flags=()):
@@ -158,7 +116,7 @@ def run_child(code, *, build=None, standin=True, flags=()):
     return json.loads(lines[-1])
 
 
-def describe(calls, labels):
+def render_records(calls, labels):
     """Render records as comparable tuples (func, target, args, kwargs).
 
     Objects in `labels` (id -> text) become that text, an object made by an
@@ -197,7 +155,9 @@ def describe(calls, labels):
     return out
 
 
-# Expected constructor bodies, written statement by statement in describe()'s terms.
+describe = render_records  # the name test_namespace.py imports
+
+
 SELF, PARENT = "<self>", "<parent>"
 POS, DSIZE, DEFAULT_SIZE = "<DefaultPosition>", "<DefaultSize>", "<default size>"
 RESULT_FUNCS = ("GetId", "SystemSettings.GetColour")  # calls whose result is passed on as an argument
@@ -207,143 +167,8 @@ def mark(text):
     return f"«{text}»"
 
 
-class A(str):
-    """`self.NAME`: an attribute read back from the instance."""
-
-
-class L(str):
-    """A constructor local."""
-
-
-class T(str):
-    """`_("TEXT")`."""
-
-
-class H(str):
-    """`self.HOOK`: a handler read from the instance when it is bound."""
-
-
-class New:
-    """`wx.CLS(*args)` made inside a statement."""
-
-    def __init__(self, cls, *args):
-        self.cls, self.args = cls, args
-
-
-def Size(width, height):
-    return New("Size", width, height)
-
-
-class Result:
-    """`TARGET.FUNC(*args)` inside a statement; its result is passed on (described as "=#n")."""
-
-    def __init__(self, func, target, *args):
-        self.func, self.target, self.args = func, target, args
-
-
-class Body:
-    """The statements of a constructor body and what each does, in Python's evaluation order.
-
-    A statement is a list of steps: ("get", name) / ("set", name) on the instance and
-    ("call", record) for each recorded call, the record as describe() renders it.
-    Hooks are described as bound methods of `owner`; `tr` renders what `_` returns.
-    """
-
-    def __init__(self, owner, tr=mark):
-        self.owner, self.tr = owner, tr
-        self.statements = []
-        self.made = {}  # attribute or local -> its description
-        self.count = 0
-
-    def _record(self, steps, func, target, args=(), kwargs=None):
-        self.count += 1
-        steps.append(("call", (func, target, tuple(args), dict(kwargs or {}))))
-        return "#%d" % self.count
-
-    def _eval(self, value, steps):
-        if isinstance(value, A):
-            steps.append(("get", str(value)))
-            return self.made[value]
-        if isinstance(value, L):
-            return self.made[value]
-        if isinstance(value, T):
-            self._record(steps, "_", None, (str(value),))
-            return self.tr(str(value))
-        if isinstance(value, H):
-            steps.append(("get", str(value)))
-            return f"bound {self.owner}.{value} of {SELF}"
-        if isinstance(value, New):
-            args = [self._eval(a, steps) for a in value.args]
-            return self._record(steps, value.cls, "#%d" % (self.count + 1), args)
-        if isinstance(value, Result):
-            target = self._eval(value.target, steps)
-            return "=" + self._record(steps, value.func, target, [self._eval(a, steps) for a in value.args])
-        if isinstance(value, list):
-            return [self._eval(v, steps) for v in value]
-        if isinstance(value, bool):
-            return str(value)  # as describe() renders it
-        return value
-
-    def base(self, cls, **kwargs):
-        """`wx.CLS.__init__(self, parent, **kwargs)`"""
-        steps = []
-        self._record(steps, cls + ".__init__", SELF, (PARENT,), {k: self._eval(v, steps) for k, v in kwargs.items()})
-        self.statements.append(steps)
-
-    def local(self, name, value):
-        """`NAME = VALUE`"""
-        steps = []
-        self.made[name] = self._eval(value, steps)
-        self.statements.append(steps)
-
-    def attr(self, name, value):
-        """`self.NAME = VALUE`"""
-        steps = []
-        self.made[name] = self._eval(value, steps)
-        self.statements.append(steps + [("set", name)])
-
-    def call(self, target, method, *args, **kwargs):
-        """`TARGET.METHOD(*args, **kwargs)`"""
-        steps = []
-        target = self._eval(target, steps)
-        args = [self._eval(a, steps) for a in args]
-        self._record(steps, method, target, args, {k: self._eval(v, steps) for k, v in kwargs.items()})
-        self.statements.append(steps)
-
-    def widget(self, sizer, attr, cls, args, settings=(), add=()):
-        """`self.ATTR = wx.CLS(*args)`, each `self.ATTR.SETTING(...)`, then `SIZER.Add(self.ATTR, *add)`."""
-        self.attr(attr, New(cls, *args))
-        for method, *margs in settings:
-            self.call(A(attr), method, *margs)
-        self.call(L(sizer), "Add", A(attr), *add)
-
-    def records(self):
-        """(statement number, record) for every recorded call, in order."""
-        return [(s, step[1]) for s, steps in enumerate(self.statements, 1) for step in steps if step[0] == "call"]
-
-    def accesses(self):
-        """Each instance attribute access as (op, name, number of records made before it)."""
-        return [access for _, access in self.statement_accesses()]
-
-    def statement_accesses(self):
-        """(statement number, access) for each instance attribute access, in order."""
-        out, n = [], 0
-        for s, steps in enumerate(self.statements, 1):
-            for op, what in steps:
-                if op == "call":
-                    n += 1
-                else:
-                    out.append((s, (op, what, n)))
-        return out
-
-    def stored(self):
-        """Attribute -> (statement that stores it, number of the record that made it), in store order."""
-        return {what: (s, int(self.made[what][1:])) for s, steps in enumerate(self.statements, 1)
-                for op, what in steps if op == "set"}
-
-
 def body_labels(form, parent, calls, default_size=None):
-    """describe() labels for a construction: the form, its parent, wx's defaults, passed-on results."""
+    """render_records() labels for a construction: the form, its parent, wx's defaults, passed-on results."""
     import wx
     labels = {id(form): SELF, id(parent): PARENT, id(wx.DefaultPosition): POS, id(wx.DefaultSize): DSIZE}
     if default_size is not None:
@@ -421,14 +246,94 @@ def argument_styles(cls):
         "all by keyword, shuffled": (lambda p: cls(name=s["name"], style=s["style"], parent=p, size=s["size"],
                                                    pos=s["pos"], id=s["id"]), s),
         "mixed": (lambda p: cls(p, s["id"], size=s["size"]), {"id": s["id"], "size": s["size"]}),
+        "plain values, unchecked": (lambda p: cls(p, "seven", None, (3, 4), -1.5, 12), {
+            "id": "seven", "pos": None, "size": (3, 4), "style": -1.5, "name": 12}),
     }
 
 
-def entry_globals(tb):
-    """The globals of each of the module's traceback entries, outermost first."""
-    out = []
-    while tb is not None:
-        if tb.tb_frame.f_code.co_filename == "wxctrls":
-            out.append(tb.tb_frame.f_globals)
-        tb = tb.tb_next
-    return out
+# --- the reference: the same forms in plain Python, run over the same stand-in --------------
+
+REFERENCE = None  # set by conftest: the reference module, imported over the stand-in
+
+
+class ReferenceRun:
+    """One construction of a reference form over the stand-in: every record, every access of an
+    instance attribute or hook, and the constructor statement (1-based) each happened in.
+
+    `tr` is what the reference's `_` returns (recorded as "_"); `construct(cls, parent)` builds;
+    `watched` names the attributes and hooks whose reads and stores are logged.
+    """
+
+    def __init__(self, ref_cls, parent, tr=mark, construct=None, watched=()):
+        import wx
+        from common.reference import constructor_statements
+        base = next(c for c in ref_cls.__mro__ if c.__module__ == REFERENCE.__name__)  # the form itself
+        code = base.__init__.__code__
+        # The statement of each line of the body, from the source's own statement spans.
+        statement_of = {line: n for n, (first, last) in enumerate(constructor_statements(base.__name__), 1)
+                        for line in range(first, last + 1)}
+        self.starts = []  # (statement, records made before it), each time the body moves to a statement
+        current = [0]
+        self.log = []  # (statement, (op, name, records before))
+
+        def local(frame, event, arg):
+            if event == "line" and frame.f_lineno in statement_of:
+                n = statement_of[frame.f_lineno]
+                if n != current[0]:
+                    current[0] = n
+                    self.starts.append((n, len(wx.calls)))
+            return local
+
+        def tracer(frame, event, arg):
+            return local if frame.f_code is code else None
+
+        def watch(name):
+            hook = callable(getattr(ref_cls, name, None))
+
+            def get(obj):
+                self.log.append((current[0], ("get", name, len(wx.calls))))
+                return getattr(ref_cls, name).__get__(obj) if hook else obj.__dict__[name]
+
+            def set(obj, value):
+                self.log.append((current[0], ("set", name, len(wx.calls))))
+                obj.__dict__[name] = value
+            return property(get, set)
+
+        cls = type(ref_cls.__name__, (ref_cls,), {name: watch(name) for name in watched}) if watched else ref_cls
+        saved, earlier = REFERENCE._, list(wx.calls)  # the records of the test's own calls stay as they are
+        REFERENCE._ = wx.recorded("_", tr)
+        wx.reset()
+        old = sys.gettrace()
+        sys.settrace(tracer)
+        try:
+            self.form = (construct or (lambda c, p: c(p)))(cls, parent)
+        finally:
+            sys.settrace(old)
+            REFERENCE._ = saved
+        self.calls = list(wx.calls)
+        wx.reset()
+        wx.calls.extend(earlier)
+        self.default_size = (base.__init__.__defaults__ or (None,) * 3)[2]
+        self.records = render_records(self.calls, body_labels(self.form, parent, self.calls, self.default_size))
+
+    def statement_of_record(self, k):
+        """The statement that made record k (1-based)."""
+        return max(s for s, before in self.starts if before < k)
+
+    def numbered_records(self):
+        """(statement, rendered record) for every record, in order."""
+        return [(self.statement_of_record(k), r) for k, r in enumerate(self.records, 1)]
+
+    def stored(self):
+        """Attribute -> (statement that stores it, number of the record that made it), in store order."""
+        out = {}
+        for s, (op, name, _) in self.log:
+            if op == "set":
+                value = vars(self.form)[name]
+                out[name] = (s, next(n for n, c in enumerate(self.calls, 1) if c.result is value))
+        return out
+
+
+def reference_class(name):
+    """The reference's form of that name."""
+    return getattr(REFERENCE, name)

@@ -1,9 +1,7 @@
 """Seeded random calls of all 48 method objects on every call route, each outcome compared with a model of the binding rules."""
 import collections
-import ctypes
 import gc
 import random
-import sys
 
 import pytest
 import wx
@@ -11,11 +9,14 @@ import wx
 import frameutil
 import oxb_wxctrls
 from frameutil import METHODS, REGISTRY, entries
+from common import reference
+from common.capi import object_call, vectorcall
+from common.memory import refcounts
 from test_memory import assert_steady
 
 SEED = 61061
 CALLS = 120_000
-PANELS = ["BigEventDashBoard", "ImagePanel", "Image"]
+PANELS = list(reference.PANELS)
 
 
 # --- the binding rules, as a small model ------------------------------------------------------
@@ -132,22 +133,6 @@ class Target:
 
 # --- the call routes ----------------------------------------------------------------------------
 
-_vectorcall = ctypes.pythonapi.PyObject_Vectorcall
-_vectorcall.restype = ctypes.py_object
-_vectorcall.argtypes = [ctypes.py_object, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_void_p]
-_call = ctypes.pythonapi.PyObject_Call
-_call.restype = ctypes.py_object
-_call.argtypes = [ctypes.py_object, ctypes.py_object, ctypes.py_object]
-
-
-def vectorcall(func, args, keywords):
-    """PyObject_Vectorcall with a kwnames tuple: names may be anything, even repeated."""
-    values = [*args, *(v for _, v in keywords)]
-    array = (ctypes.py_object * max(len(values), 1))(*values)
-    kwnames = tuple(k for k, _ in keywords) or None
-    return _vectorcall(func, ctypes.addressof(array), len(args), None if kwnames is None else id(kwnames))
-
-
 _sites = {}
 
 
@@ -254,7 +239,7 @@ class Fuzz:
         if route == "call":
             return f(*args, **dict(keywords))
         if route == "PyObject_Call":
-            return _call(f, tuple(args), dict_of(keywords))
+            return object_call(f, tuple(args), dict_of(keywords))
         if route == "tp_call":
             return type(f).__call__(f, *args, **dict_of(keywords))
         if route == "vectorcall":
@@ -341,10 +326,6 @@ def first_init(parent, calls):
         getattr(oxb_wxctrls, cls_name)(parent)
         out[cls_name] = 1 + next(i for i, c in enumerate(wx.calls) if c.func.endswith(".__init__"))
     return out
-
-
-def refcounts(objs):
-    return [sys.getrefcount(o) for o in objs]
 
 
 def test_random_calls_bind_as_the_model_says_and_leak_nothing(first_init):

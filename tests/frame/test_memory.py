@@ -1,9 +1,5 @@
 """Memory and reference counts on the stand-in: a failure at every constructor call, many constructions, a million hook calls."""
-import ctypes
 import gc
-import os
-import sys
-import tracemalloc
 import weakref
 
 import pytest
@@ -11,90 +7,23 @@ import wx
 
 import frameutil
 import oxb_wxctrls
+from common import memory, reference
+from common.memory import refcounts
 from frameutil import HOOKS, REGISTRY, entries
 
-PANELS = ["BigEventDashBoard", "ImagePanel", "Image"]
-
-# Under AddressSanitizer freed memory sits in quarantine and malloc is not glibc's: the
-# process-level measures say nothing there, the interpreter's own ones still hold.
-SANITIZED = "libasan" in open("/proc/self/maps").read()
-
-
-class _MallInfo2(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_size_t) for name in
-                "arena ordblks smblks hblks hblkhd usmblks fsmblks uordblks fordblks keepcost".split()]
-
-
-_libc = ctypes.CDLL(None)
-_mallinfo2 = getattr(_libc, "mallinfo2", None)
-if _mallinfo2 is not None:
-    _mallinfo2.restype = _MallInfo2
-
-
-def heap_bytes():
-    """Bytes in use from malloc: C++ allocations included, which tracemalloc does not see."""
-    info = _mallinfo2()
-    return info.uordblks + info.hblkhd
-
-
-def rss_bytes():
-    with open("/proc/self/statm") as f:
-        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
-
-
-def traced_bytes():
-    return tracemalloc.get_traced_memory()[0]
-
-
-def measures(traced=False):
-    out = {"blocks": sys.getallocatedblocks}
-    if traced:
-        out["traced"] = traced_bytes
-    elif not SANITIZED:
-        out["rss"] = rss_bytes
-        if _mallinfo2 is not None:
-            out["heap"] = heap_bytes
-    return out
-
+PANELS = list(reference.PANELS)
 
 # Growth in a round beyond which a measure counts as grown: the measuring itself makes a few
 # blocks, pages come 4 KiB and arenas 1 MiB at a time. A leak grows it in every round.
 LIMITS = {"blocks": 4, "traced": 512, "heap": 256, "rss": 1 << 20}
 
 
-def assert_steady(step, rounds=4, traced=False, limits=LIMITS):
-    """Run step() once to warm up, then `rounds` times: no measure may grow beyond its limit in every round."""
-    if traced:
-        tracemalloc.start()
-    try:
-        probes = measures(traced)
-        step()
-
-        def now():
-            gc.collect()
-            return {name: probe() for name, probe in probes.items()}
-        deltas = {name: [] for name in probes}
-        last = now()
-        for _ in range(rounds):
-            step()
-            current = now()
-            for name in probes:
-                deltas[name].append(current[name] - last[name])
-            last = current
-    finally:
-        if traced:
-            tracemalloc.stop()
-    grew = grown(deltas, limits)
-    assert not grew, f"grew in every round (limits {limits}): {grew}"
-
-
 def grown(deltas, limits=LIMITS):
-    """The measures, of {measure: [growth in each round]}, that grew beyond their limit in every round."""
-    return {name: d for name, d in deltas.items() if all(x > limits[name] for x in d)}
+    return memory.grown(deltas, limits)
 
 
-def refcounts(objs):
-    return [sys.getrefcount(o) for o in objs]
+def assert_steady(step, rounds=4, traced=False, limits=LIMITS):
+    memory.assert_steady(step, limits, rounds, traced)
 
 
 def defaults_of(cls_name):

@@ -8,6 +8,7 @@ import pytest
 REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("OXB_BUILD_DIR") or REPO / "build" / "py311").resolve()
 sys.path.insert(0, str(BUILD_DIR))
+sys.path.insert(0, str(REPO / "tests"))  # the helpers both suites share, as `common`
 
 # Without a display wx cannot make a single window; skipping would hide a
 # broken test set-up behind a green run.
@@ -52,6 +53,13 @@ def oxb(wx_app):
     where = Path(oxb_wxctrls.__file__).resolve().parent
     assert where == BUILD_DIR, f"oxb_wxctrls imported from {where}, expected {BUILD_DIR}"
     return oxb_wxctrls
+
+
+@pytest.fixture(scope="session")
+def reference(wx_app):
+    """The reference: the same forms in plain Python, over real wxPython."""
+    from common import reference as reference_forms
+    return reference_forms.load()
 
 
 @pytest.fixture

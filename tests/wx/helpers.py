@@ -5,6 +5,9 @@ from collections import namedtuple
 import wx
 import wx.grid
 
+from common import reference
+from common.tracebacks import TracebackEntry, all_entries  # noqa: F401  (TracebackEntry: for the tests)
+
 
 # --- the event loop -------------------------------------------------------
 
@@ -33,6 +36,11 @@ def fill(frame, window):
     frame.Layout()
     flush()
     return window
+
+
+def build(frame, cls, *args, **kwargs):
+    """A form made in frame and laid out to fill it."""
+    return fill(frame, cls(frame, *args, **kwargs))
 
 
 # --- sizers ---------------------------------------------------------------
@@ -222,11 +230,11 @@ def is_within(window, ancestor):
 # --- hooks ------------------------------------------------------------------
 
 # One call of a hook: the event's class, type and source, whether the event
-# was skipped when the base hook returned, what describe() read from it, and
+# was skipped when the base hook returned, what event_details() read from it, and
 # what the base hook raised (wx would otherwise print and swallow it).
 HookCall = namedtuple("HookCall", "hook event_class event_type source skipped details error")
 
-NOT_HOOKS = ("__init__", "__del__", "ImageOnContextMenu")
+NOT_HOOKS = reference.NOT_HOOKS
 
 
 def hooks_of(cls):
@@ -234,7 +242,7 @@ def hooks_of(cls):
     return [name for name in vars(cls) if name not in NOT_HOOKS and not name.startswith("__")]
 
 
-def describe(event):
+def event_details(event):
     """What identifies an event after dispatch, when the event object itself may be gone."""
     if isinstance(event, wx.grid.GridEvent):
         return {"row": event.GetRow(), "col": event.GetCol()}
@@ -257,7 +265,7 @@ def recording_subclass(cls, log, hooks=None, call_base=True):
                 except BaseException as exc:
                     error = exc
             log.append(HookCall(name, type(event), event.GetEventType(), event.GetEventObject(),
-                                event.GetSkipped(), describe(event), error))
+                                event.GetSkipped(), event_details(event), error))
         hook.__name__ = name
         return hook
 
@@ -273,7 +281,7 @@ class EventWitness:
         window.Bind(binder, self._record)
 
     def _record(self, event):
-        self.seen.append(describe(event))
+        self.seen.append(event_details(event))
         event.Skip()
 
 
@@ -294,17 +302,9 @@ class Translations:
         return "<<" + text + ">>"
 
 
-TracebackEntry = namedtuple("TracebackEntry", "name file line")
-
-
 def traceback_entries(exc, after=None):
     """The entries of exc's traceback; with after=code object, only those below that frame."""
-    entries = []
-    tb = exc.__traceback__
-    while tb is not None:
-        code = tb.tb_frame.f_code
-        entries.append((code, TracebackEntry(code.co_name, code.co_filename, tb.tb_lineno)))
-        tb = tb.tb_next
+    entries = all_entries(exc.__traceback__)
     if after is not None:
         codes = [code for code, _ in entries]
         entries = entries[codes.index(after) + 1:]

@@ -1,44 +1,18 @@
-"""ImagePanelAssist in real wxPython: the frame it makes, its layout and widget values, labels, constructor arguments and every hook binding."""
+"""ImagePanelAssist in real wxPython: the frame it makes, how it grows, rebinding `_`, constructor arguments and
+every hook binding (its widgets, sizers, values and texts, held to the reference: test_layout.py)."""
 import sys
 
 import pytest
 import wx
 
 import helpers
-from helpers import (EventWitness, SizerEntry, TracebackEntry, command_event, flush, is_within,
-                     orientation, process, recording_subclass, sizer_entries, traceback_entries,
-                     wait_until, window_at)
+from common import reference
+from common.wxtree import form_tree
+from helpers import (EventWitness, TracebackEntry, command_event, flush, is_within, process, recording_subclass,
+                     traceback_entries, wait_until, window_at)
 
-STYLE = (wx.CAPTION | wx.CLOSE_BOX | wx.FRAME_FLOAT_ON_PARENT | wx.FRAME_NO_TASKBAR
-         | wx.SYSTEM_MENU | wx.TAB_TRAVERSAL)
-
-# The widgets in creation order, which is also the frame's child order.
-WIDGETS = [
-    ("ui_zoom_mode", wx.Choice), ("ui_zoom_rate", wx.SpinCtrl),
-    ("ui_angle", wx.Choice), ("ui_angle_degree", wx.SpinCtrlDouble),
-    ("m_staticText1", wx.StaticText), ("ui_x", wx.TextCtrl),
-    ("m_staticText2", wx.StaticText), ("ui_y", wx.TextCtrl),
-    ("m_staticText4", wx.StaticText), ("ui_width", wx.TextCtrl),
-    ("m_staticText5", wx.StaticText), ("ui_height", wx.TextCtrl),
-    ("m_staticText3", wx.StaticText), ("ui_rgb", wx.TextCtrl),
-    ("ui_checkbox_middle_lines", wx.CheckBox), ("ui_button_middle_line_color", wx.Button),
-    ("ui_checkbox_follow_lines", wx.CheckBox), ("ui_button_follow_line_color", wx.Button),
-    ("ui_button_load", wx.Button), ("ui_button_save_as", wx.Button),
-]
-READ_OUTS = ["ui_x", "ui_y", "ui_width", "ui_height", "ui_rgb"]
-
-ZOOM_MODES = ["适配页面", "适配宽度", "适配高度", "100%", "定制比例"]
-ANGLES = ["0\u00b0", "顺时针90\u00b0", "180\u00b0", "逆时针90\u00b0", "定制角度"]
-CAPTIONS = ["X", "Y", "宽", "高", "RGB"]
-# Every text that goes through _, in the order the constructor translates it.
-LABELS = (["ImagePanel助理"] + ZOOM_MODES + ANGLES + CAPTIONS
-          + ["显示中线", "十字跟随", "加载", "另存为"])
-
-HOOKS = ["on_close", "on_change_zoom_mode", "on_change_rotation", "on_show_middle_lines",
-         "on_select_line_color", "on_load_image", "on_save_image"]
-
-ALL_EXPAND = wx.ALL | wx.EXPAND
-ALL_MIDDLE = wx.ALL | wx.ALIGN_CENTER_VERTICAL
+READ_OUTS = [attr for attr, cls in reference.widgets("ImagePanelAssist") if cls == "TextCtrl"]
+HOOKS = reference.hooks("ImagePanelAssist")
 
 
 @pytest.fixture
@@ -73,16 +47,6 @@ def shown(window):
     return window
 
 
-def shown_labels(window):
-    """The 20 translated texts as the window shows them, in LABELS order."""
-    w = window
-    return ([w.GetTitle()] + list(w.ui_zoom_mode.GetItems()) + list(w.ui_angle.GetItems())
-            + [getattr(w, name).GetLabel() for name in
-               ("m_staticText1", "m_staticText2", "m_staticText4", "m_staticText5", "m_staticText3",
-                "ui_checkbox_middle_lines", "ui_checkbox_follow_lines",
-                "ui_button_load", "ui_button_save_as")])
-
-
 # --- the frame it makes -----------------------------------------------------------
 
 PARENT_FORMS = {
@@ -93,18 +57,18 @@ PARENT_FORMS = {
 
 
 @pytest.mark.parametrize("arguments", list(PARENT_FORMS.values()), ids=list(PARENT_FORMS))
-def test_a_hidden_fitted_centred_tool_window(Assist, frame, make, arguments):
+def test_a_hidden_fitted_centred_tool_window(Assist, reference, frame, make, arguments):
     args, kwargs = arguments(frame)
     parent = (args or [kwargs.get("parent")])[0]
     window = make(Assist, *args, **kwargs)
+    same = make(reference.ImagePanelAssist, *args, **kwargs)
     assert isinstance(window, wx.Frame)
     assert window.GetParent() is parent
     assert not window.IsShown()
-    assert window.GetTitle() == "ImagePanel助理"
+    assert window.GetTitle() == same.GetTitle()
     assert window.GetId() < 0  # wx gave it a fresh id for wx.ID_ANY
-    # wx may add bits of its own to a frame's style: a plain frame shows which.
-    plain = make(wx.Frame, parent, style=STYLE)
-    assert window.GetWindowStyleFlag() == plain.GetWindowStyleFlag()
+    plain = make(wx.Frame, parent, style=same.GetWindowStyleFlag())
+    assert window.GetWindowStyleFlag() == same.GetWindowStyleFlag()
     assert not window.GetWindowStyleFlag() & (wx.RESIZE_BORDER | wx.MINIMIZE_BOX | wx.MAXIMIZE_BOX)
     # Fitted to what its sizer needs, with no size limits of its own.
     assert window.GetClientSize() == window.GetSizer().GetMinSize()
@@ -125,171 +89,38 @@ def test_centred_on_the_screen_without_a_parent(Assist, make):
     assert abs((rect.y - area.y) - (area.bottom - rect.bottom)) <= 1
 
 
-def test_twenty_widgets_are_direct_children_in_order(Assist, frame, make):
-    window = make(Assist, frame)
-    children = list(window.GetChildren())
-    assert children == [getattr(window, name) for name, _ in WIDGETS]
-    assert [type(child) for child in children] == [cls for _, cls in WIDGETS]
-
-
 # --- layout ------------------------------------------------------------------
 
-def grid_of(rows, columns, growable):
-    return dict(rows=rows, columns=columns, growable=growable)
-
-
-# bSizer7 from top to bottom: what each entry holds, proportion, flags, border.
-MAIN_ENTRIES = [
-    ("fgSizer2", 0, wx.EXPAND, 5),
-    ("fgSizer1", 1, wx.EXPAND, 5),
-    ("bSizer8", 0, wx.EXPAND, 5),
-    ("fgSizer3", 0, wx.EXPAND, 5),
-    ("ui_button_load", 0, ALL_EXPAND, 5),
-    ("ui_button_save_as", 0, ALL_EXPAND, 5),
-]
-GRIDS = {
-    "fgSizer2": (2, [0], [("ui_zoom_mode", ALL_EXPAND), ("ui_zoom_rate", ALL_EXPAND),
-                          ("ui_angle", ALL_EXPAND), ("ui_angle_degree", ALL_EXPAND)]),
-    "fgSizer1": (4, [1, 3], [("m_staticText1", ALL_MIDDLE), ("ui_x", ALL_EXPAND),
-                             ("m_staticText2", ALL_MIDDLE), ("ui_y", ALL_EXPAND),
-                             ("m_staticText4", ALL_MIDDLE), ("ui_width", ALL_EXPAND),
-                             ("m_staticText5", ALL_MIDDLE), ("ui_height", ALL_EXPAND)]),
-    "fgSizer3": (2, [1], [("ui_checkbox_middle_lines", ALL_EXPAND),
-                          ("ui_button_middle_line_color", ALL_EXPAND),
-                          ("ui_checkbox_follow_lines", ALL_EXPAND),
-                          ("ui_button_follow_line_color", ALL_EXPAND)]),
-}
-
-
-def sub_sizer(window, name):
-    index = [entry[0] for entry in MAIN_ENTRIES].index(name)
-    return sizer_entries(window.GetSizer())[index].item
-
-
-def test_main_column(Assist, frame, make):
-    window = make(Assist, frame)
-    sizer = window.GetSizer()
-    assert orientation(sizer) == wx.VERTICAL
-    entries = sizer_entries(sizer)
-    assert [(e.proportion, e.flag, e.border) for e in entries] == [m[1:] for m in MAIN_ENTRIES]
-    assert [e.item for e in entries[4:]] == [window.ui_button_load, window.ui_button_save_as]
-    assert [type(e.item) for e in entries[:4]] == [wx.FlexGridSizer, wx.FlexGridSizer, wx.BoxSizer,
-                                                  wx.FlexGridSizer]
-    # wx.EXPAND without a side flag: the four inner sizers reach both edges of the window.
-    width = window.GetClientSize().width
-    assert [(item.GetRect().x, item.GetRect().width) for item in sizer.GetChildren()][:4] == [
-        (0, width)] * 4
-    assert window.ui_zoom_mode.GetPosition() == wx.Point(5, 5)
-
-
-@pytest.mark.parametrize("name", list(GRIDS))
-def test_grid(Assist, frame, make, name):
-    columns, growable, items = GRIDS[name]
-    window = make(Assist, frame)
-    grid = sub_sizer(window, name)
-    assert (grid.GetRows(), grid.GetCols(), grid.GetVGap(), grid.GetHGap()) == (0, columns, 0, 0)
-    assert [c for c in range(columns) if grid.IsColGrowable(c)] == growable
-    assert not any(grid.IsRowGrowable(r) for r in range(len(items) // columns))
-    assert grid.GetFlexibleDirection() == wx.BOTH
-    assert grid.GetNonFlexibleGrowMode() == wx.FLEX_GROWMODE_SPECIFIED
-    assert sizer_entries(grid) == [SizerEntry(getattr(window, attr), 0, flag, 5)
-                                   for attr, flag in items]
-
-
-def test_rgb_row(Assist, frame, make):
-    window = make(Assist, frame)
-    row = sub_sizer(window, "bSizer8")
-    assert orientation(row) == wx.HORIZONTAL
-    assert sizer_entries(row) == [SizerEntry(window.m_staticText3, 0, ALL_MIDDLE, 5),
-                                  SizerEntry(window.ui_rgb, 1, wx.ALL, 5)]
-
-
 GROW = wx.Size(100, 80)
-W, H, HALF = GROW.width, GROW.height, GROW.width // 2
-# How far each widget moves (x, y) and grows (width, height) when the window grows by GROW.
-MOVES = {
-    "ui_zoom_mode": (0, 0, W, 0), "ui_zoom_rate": (W, 0, 0, 0),
-    "ui_angle": (0, 0, W, 0), "ui_angle_degree": (W, 0, 0, 0),
-    "m_staticText1": (0, 0, 0, 0), "ui_x": (0, 0, HALF, 0),
-    "m_staticText2": (HALF, 0, 0, 0), "ui_y": (HALF, 0, HALF, 0),
-    "m_staticText4": (0, 0, 0, 0), "ui_width": (0, 0, HALF, 0),
-    "m_staticText5": (HALF, 0, 0, 0), "ui_height": (HALF, 0, HALF, 0),
-    "m_staticText3": (0, H, 0, 0), "ui_rgb": (0, H, W, 0),
-    "ui_checkbox_middle_lines": (0, H, 0, 0), "ui_button_middle_line_color": (0, H, W, 0),
-    "ui_checkbox_follow_lines": (0, H, 0, 0), "ui_button_follow_line_color": (0, H, W, 0),
-    "ui_button_load": (0, H, W, 0), "ui_button_save_as": (0, H, W, 0),
-}
 
 
-def test_a_larger_window_gives_the_room_to_the_read_outs_and_wide_columns(Assist, frame, make):
-    window = make(Assist, frame)
-    rects = {name: getattr(window, name).GetRect() for name, _ in WIDGETS}
+def moves_on_growing(window):
+    """How far each widget moves (x, y) and grows (width, height), and each main-column entry grows in height,
+    when the window grows by GROW."""
+    widgets = {name: value for name, value in vars(window).items() if isinstance(value, wx.Window)}
+    rects = {name: w.GetRect() for name, w in widgets.items()}
     heights = [item.GetRect().height for item in window.GetSizer().GetChildren()]
     window.SetSize(window.GetSize() + GROW)
     window.Layout()
     assert window.GetClientSize() == window.GetSizer().GetMinSize() + GROW
-
-    # Only the read-out grid's share of the column grows.
     grown = [item.GetRect().height for item in window.GetSizer().GetChildren()]
-    assert [new - old for new, old in zip(grown, heights)] == [0, H, 0, 0, 0, 0]
     moves = {}
     for name, before in rects.items():
-        after = getattr(window, name).GetRect()
+        after = widgets[name].GetRect()
         moves[name] = (after.x - before.x, after.y - before.y,
                        after.width - before.width, after.height - before.height)
-    assert moves == MOVES
+    return [new - old for new, old in zip(grown, heights)], moves
+
+
+def test_a_larger_window_gives_the_room_to_the_read_outs_and_wide_columns(Assist, reference, frame, make):
+    rows, moves = moves_on_growing(make(Assist, frame))
+    # Only the read-out grid's share of the column grows.
+    assert sorted(rows) == [0] * (len(rows) - 1) + [GROW.height]
+    assert any(w for _, _, w, _ in moves.values()) and any(y for _, y, _, _ in moves.values())
+    assert (rows, moves) == moves_on_growing(make(reference.ImagePanelAssist, frame))
 
 
 # --- what the widgets hold ---------------------------------------------------------
-
-WIDGET_VALUES = [
-    ("zoom modes", lambda w: (w.ui_zoom_mode.GetItems(), w.ui_zoom_mode.GetSelection()),
-     (ZOOM_MODES, 0)),
-    ("angles", lambda w: (w.ui_angle.GetItems(), w.ui_angle.GetSelection()), (ANGLES, 0)),
-    ("zoom rate", lambda w: (w.ui_zoom_rate.GetValue(), w.ui_zoom_rate.GetMin(),
-                             w.ui_zoom_rate.GetMax(), w.ui_zoom_rate.GetTextValue()),
-     (100, 10, 1000, "100")),
-    ("zoom rate arrow keys", lambda w: bool(w.ui_zoom_rate.GetWindowStyleFlag() & wx.SP_ARROW_KEYS),
-     True),
-    ("angle degree", lambda w: (w.ui_angle_degree.GetValue(), w.ui_angle_degree.GetMin(),
-                                w.ui_angle_degree.GetMax(), w.ui_angle_degree.GetIncrement(),
-                                w.ui_angle_degree.GetDigits(), w.ui_angle_degree.GetTextValue()),
-     (0.0, -360.0, 360.0, 1.0, 1, "0.0")),
-    ("angle degree arrow keys",
-     lambda w: bool(w.ui_angle_degree.GetWindowStyleFlag() & wx.SP_ARROW_KEYS), True),
-    ("captions", lambda w: [getattr(w, "m_staticText%d" % n).GetLabel() for n in (1, 2, 4, 5, 3)],
-     CAPTIONS),
-    ("read-outs empty", lambda w: [getattr(w, name).GetValue() for name in READ_OUTS], [""] * 5),
-    ("read-outs centred and read-only",
-     lambda w: [(bool(getattr(w, n).GetWindowStyleFlag() & wx.TE_CENTER), getattr(w, n).IsEditable())
-                for n in READ_OUTS], [(True, False)] * 5),
-    ("read-out widths", lambda w: [getattr(w, name).GetMinSize() for name in READ_OUTS],
-     [wx.Size(40, -1)] * 4 + [wx.Size(90, -1)]),
-    ("middle-line swatch",
-     lambda w: (w.ui_button_middle_line_color.GetBackgroundColour(),
-                w.ui_button_middle_line_color.GetLabel()),
-     # wx cannot read system colours before the app exists: looked up in the test.
-     lambda: (wx.SystemSettings.GetColour(wx.SYS_COLOUR_HIGHLIGHT), "")),
-    ("follow-line swatch",
-     lambda w: (w.ui_button_follow_line_color.GetBackgroundColour(),
-                w.ui_button_follow_line_color.GetLabel()),
-     (wx.Colour(0, 255, 0), "")),
-    ("check boxes",
-     lambda w: [(c.GetLabel(), c.GetValue()) for c in (w.ui_checkbox_middle_lines,
-                                                       w.ui_checkbox_follow_lines)],
-     [("显示中线", True), ("十字跟随", False)]),
-    ("buttons", lambda w: [w.ui_button_load.GetLabel(), w.ui_button_save_as.GetLabel()],
-     ["加载", "另存为"]),
-]
-
-
-@pytest.mark.parametrize("read, expected", [case[1:] for case in WIDGET_VALUES],
-                         ids=[case[0] for case in WIDGET_VALUES])
-def test_widget_values(Assist, frame, make, read, expected):
-    if callable(expected):
-        expected = expected()
-    assert read(make(Assist, frame)) == expected
-
 
 def test_read_outs_have_the_default_height(Assist, frame, make):
     window = make(Assist, frame)
@@ -300,26 +131,20 @@ def test_read_outs_have_the_default_height(Assist, frame, make):
 
 # --- labels through _ -------------------------------------------------------------
 
-def test_every_label_goes_through_underscore(Assist, frame, make, translations):
-    window = make(Assist, frame)
-    assert translations.calls == LABELS
-    assert shown_labels(window) == [translations.mark(text) for text in LABELS]
-    # Neither the spin control's value text nor the blank swatches are translated.
-    assert window.ui_zoom_rate.GetValue() == 100
-    assert [window.ui_button_middle_line_color.GetLabel(),
-            window.ui_button_follow_line_color.GetLabel()] == ["", ""]
-
-
-def test_rebinding_underscore_changes_only_later_windows(oxb, Assist, frame, make, monkeypatch):
+def test_rebinding_underscore_changes_only_later_windows(oxb, Assist, reference, frame, make, monkeypatch):
+    plain = form_tree(make(reference.ImagePanelAssist, frame))
     before = make(Assist, frame)
-    assert shown_labels(before) == LABELS
+    assert form_tree(before) == plain
     recorder = helpers.Translations()
     monkeypatch.setattr(oxb, "_", recorder)
     after = make(Assist, frame)
     monkeypatch.setattr(oxb, "_", str.upper)
-    assert shown_labels(before) == LABELS
-    assert shown_labels(after) == [recorder.mark(text) for text in LABELS]
-    assert len(recorder.calls) == len(LABELS)
+    mine = helpers.Translations()
+    monkeypatch.setattr(reference, "_", mine)
+    marked = form_tree(make(reference.ImagePanelAssist, frame))
+    assert form_tree(before) == plain
+    assert form_tree(after) == marked != plain
+    assert recorder.calls == mine.calls
 
 
 # --- constructor arguments ------------------------------------------------------
@@ -330,7 +155,7 @@ WRONG_CALLS = {
                           "__init__() takes exactly 2 positional arguments (3 given)"),
     "id keyword": (lambda p: ((p,), {"id": wx.ID_ANY}),
                    "__init__() got an unexpected keyword argument 'id'"),
-    "style keyword": (lambda p: ((p,), {"style": STYLE}),
+    "style keyword": (lambda p: ((p,), {"style": wx.CAPTION}),
                       "__init__() got an unexpected keyword argument 'style'"),
     "title beside parent keyword": (lambda p: ((), {"parent": p, "title": "x"}),
                                     "__init__() got an unexpected keyword argument 'title'"),

@@ -1,24 +1,15 @@
-"""BigEventDashBoard in real wxPython: its layout, widget settings, labels and the grid's double-click hook."""
+"""BigEventDashBoard in real wxPython: the alarm list, the grid's scrolling and its double-click hook (its
+layout, settings and labels, held to the reference: test_layout.py)."""
 import pytest
 import wx
 import wx.grid
 
-from helpers import (EventWitness, SizerEntry, fill, flush, is_within, orientation,
-                     recording_subclass, sizer_entries, window_at)
-
-COLUMN_LABELS = ["级别", "时间戳", "消息"]
-COLUMN_WIDTHS = [70, 130, 250]
+from helpers import EventWitness, build, flush, is_within, recording_subclass, window_at
 
 
 @pytest.fixture
 def Dash(oxb):
     return oxb.BigEventDashBoard
-
-
-def build(frame, cls, *args, **kwargs):
-    panel = cls(frame, *args, **kwargs)
-    fill(frame, panel)
-    return panel
 
 
 def cell(grid, row, col):
@@ -39,31 +30,9 @@ def with_rows(panel, rows=3):
 
 # --- what the panel shows ---------------------------------------------------------
 
-def test_list_then_grid_side_by_side(Dash, frame):
-    panel = build(frame, Dash)
-    sizer = panel.GetSizer()
-    assert isinstance(sizer, wx.BoxSizer)
-    assert orientation(sizer) == wx.HORIZONTAL
-    assert sizer_entries(sizer) == [
-        SizerEntry(panel.ui_list_alarm, 0, wx.ALL | wx.EXPAND, 5),
-        SizerEntry(panel.ui_grid_error_history, 1, wx.ALL | wx.EXPAND, 5),
-    ]
-    assert panel.ui_list_alarm.GetParent() is panel
-    assert panel.ui_grid_error_history.GetParent() is panel
-    # The grid takes the width the list leaves; both fill the height inside the border.
-    lst, grid = panel.ui_list_alarm.GetRect(), panel.ui_grid_error_history.GetRect()
-    client = panel.GetClientSize()
-    assert (lst.x, lst.y, lst.height) == (5, 5, client.height - 10)
-    assert lst.width == 120
-    assert (grid.x, grid.y, grid.height) == (lst.right + 11, 5, client.height - 10)
-    assert grid.right == client.width - 6
-
-
 def test_alarm_list(Dash, frame):
     alarms = build(frame, Dash).ui_list_alarm
     assert isinstance(alarms, wx.ListBox)
-    assert alarms.GetForegroundColour() == wx.Colour(255, 0, 0)
-    assert alarms.GetMinSize() == wx.Size(120, 100)
     assert alarms.GetCount() == 0
     style = alarms.GetWindowStyleFlag()
     assert style & wx.LB_SINGLE
@@ -76,32 +45,6 @@ def test_alarm_list(Dash, frame):
     assert alarms.GetSelections() == [1]
 
 
-GRID_SETTINGS = [
-    ("rows", lambda g: g.GetNumberRows(), 0),
-    ("columns", lambda g: g.GetNumberCols(), 3),
-    ("column widths", lambda g: [g.GetColSize(c) for c in range(3)], COLUMN_WIDTHS),
-    ("row-label width", lambda g: g.GetRowLabelSize(), 30),
-    ("column labels", lambda g: [g.GetColLabelValue(c) for c in range(3)], COLUMN_LABELS),
-    ("column-label alignment", lambda g: g.GetColLabelAlignment(), (wx.ALIGN_CENTER, wx.ALIGN_CENTER)),
-    ("row-label alignment", lambda g: g.GetRowLabelAlignment(), (wx.ALIGN_CENTER, wx.ALIGN_CENTER)),
-    ("default cell alignment", lambda g: g.GetDefaultCellAlignment(), (wx.ALIGN_LEFT, wx.ALIGN_TOP)),
-    ("editable", lambda g: g.IsEditable(), False),
-    ("grid lines", lambda g: g.GridLinesEnabled(), True),
-    ("columns resizable", lambda g: [g.CanDragColSize(c) for c in range(3)], [True] * 3),
-    ("columns movable", lambda g: g.CanDragColMove(), False),
-    ("rows resizable", lambda g: g.CanDragRowSize(0), True),
-    ("grid drag-resizable", lambda g: g.CanDragGridSize(), False),
-]
-
-
-@pytest.mark.parametrize("read, expected", [case[1:] for case in GRID_SETTINGS],
-                         ids=[case[0] for case in GRID_SETTINGS])
-def test_error_history_grid(Dash, frame, read, expected):
-    grid = build(frame, Dash).ui_grid_error_history
-    assert isinstance(grid, wx.grid.Grid)
-    assert read(grid) == expected
-
-
 def test_grid_has_no_margins(Dash, frame):
     # Margins would add scrollable space past the last column and row.
     frame.SetSize((400, 300))
@@ -112,14 +55,6 @@ def test_grid_has_no_margins(Dash, frame):
     client = window.GetClientSize()
     assert client.width < content.width and client.height < content.height
     assert window.GetVirtualSize() == content
-
-
-# --- labels through _ -------------------------------------------------------------
-
-def test_column_labels_go_through_underscore(Dash, frame, translations):
-    grid = build(frame, Dash).ui_grid_error_history
-    assert translations.calls == COLUMN_LABELS
-    assert [grid.GetColLabelValue(c) for c in range(3)] == [translations.mark(t) for t in COLUMN_LABELS]
 
 
 # --- real pointer input -------------------------------------------------------------

@@ -1,79 +1,37 @@
-"""Image in real wxPython: its layout, read-only fields, labels, context menu and its mouse and menu hooks."""
+"""Image in real wxPython: its layout filling the panel, fields that refuse typing, the context menu and its mouse
+and menu hooks under real input (its window, sizer and menu trees and texts, held to the reference:
+test_layout.py)."""
 import math
 import sys
 
 import pytest
 import wx
 
-from helpers import (EventWitness, SizerEntry, TracebackEntry, fill, flush, hooks_of, is_within,
-                     mouse_event, orientation, post, process, recording_subclass, sizer_entries,
-                     traceback_entries, wait_until, window_at)
+from common import reference
+from helpers import (EventWitness, TracebackEntry, build, flush, hooks_of, is_within, mouse_event, post, process,
+                     recording_subclass, traceback_entries, wait_until, window_at)
 
-STRIP = ["m_staticText1", "ui_x", "m_staticText2", "ui_y", "m_staticText4", "ui_width",
-         "m_staticText5", "ui_height", "m_staticText3", "ui_rgb"]
-STRIP_LABELS = {"m_staticText1": "X", "m_staticText2": "Y", "m_staticText4": "宽",
-                "m_staticText5": "高", "m_staticText3": "RGB"}
-FIELD_WIDTHS = {"ui_x": 40, "ui_y": 40, "ui_width": 40, "ui_height": 40, "ui_rgb": 90}
+BOUND = reference.bindings("Image")
+MENU_ITEM = reference.menu_items("Image")  # attribute -> (its menu's attribute, label)
 
 # Menu items in binding order: attribute, label, hook.
-MENU_ITEMS = [
-    ("ui_zoom_fit_page", "适合页面", "on_zoom_fit_page"),
-    ("ui_zoom_fit_width", "适合宽度", "on_zoom_fit_width"),
-    ("ui_zoom_fit_height", "适合高度", "on_zoom_fit_height"),
-    ("ui_zoom_none", "100%", "on_zoom_none"),
-    ("ui_rotation_none", "0°", "on_rotation_none"),
-    ("ui_rotation_cw90", "顺时针90°", "on_rotation_cw90"),
-    ("ui_rotation_180", "180°", "on_rotation_180"),
-    ("ui_rotation_ccw90", "逆时针90°", "on_rotation_ccw90"),
-    ("ui_load_image", "加载图片", "on_load_image"),
-    ("ui_save_current_view", "彩色", "on_save_current_view"),
-    ("ui_save_grayscale", "灰度", "on_save_grayscale"),
-    ("ui_middle_lines_show", "显示", "on_show_middle_lines"),
-    ("ui_middle_lines_hide", "隐藏", "on_hide_middle_lines"),
-    ("ui_following_lines_show", "显示", "on_show_following_lines"),
-    ("ui_following_lines_hide", "隐藏", "on_hide_following_lines"),
-]
+MENU_ITEMS = [(item, MENU_ITEM[item][1], hook) for _, _, hook, item in BOUND if item]
 LABEL = {attr: label for attr, label, _ in MENU_ITEMS}
 HOOK = {attr: hook for attr, _, hook in MENU_ITEMS}
 
 # The popup from top to bottom: a submenu (attribute, label, its items), a plain item, or None for a separator.
-MENU_TREE = [
-    ("ui_zoom", "图像缩放", ["ui_zoom_fit_page", "ui_zoom_fit_width", "ui_zoom_fit_height", "ui_zoom_none"]),
-    ("ui_rotation", "图像旋转", ["ui_rotation_none", "ui_rotation_cw90", "ui_rotation_180",
-                             "ui_rotation_ccw90"]),
-    None,
-    "ui_load_image",
-    ("ui_save", "保存当前选择/显示", ["ui_save_current_view", "ui_save_grayscale"]),
-    None,
-    ("ui_middle_lines", "中线", ["ui_middle_lines_show", "ui_middle_lines_hide"]),
-    ("ui_following_lines", "跟随线", ["ui_following_lines_show", "ui_following_lines_hide"]),
-]
-MENU_OF = {item: entry[0] for entry in MENU_TREE if isinstance(entry, tuple) for item in entry[2]}
-MENU_OF["ui_load_image"] = "ui_poup_menu"
+MENU_TREE = reference.menu_tree("Image", "ui_poup_menu")
+MENU_OF = {attr: menu for attr, (menu, _) in MENU_ITEM.items()}
 
-ATTRIBUTES = {
-    "ui_panel_info": wx.Panel,
-    **{name: wx.StaticText for name in STRIP_LABELS},
-    **{name: wx.TextCtrl for name in FIELD_WIDTHS},
-    "ui_image": wx.Panel, "ui_scroll_bar_vertical": wx.ScrollBar, "ui_scroll_bar_horizontal": wx.ScrollBar,
-    "ui_poup_menu": wx.Menu,
-    **{entry[0]: wx.Menu for entry in MENU_TREE if isinstance(entry, tuple)},
-    **{attr: wx.MenuItem for attr in LABEL},
-}
-
-MOUSE_HOOKS = ["on_start_dragging", "on_mouse_motion", "on_mouse_wheel", "on_mouse_right_down",
-               "on_mouse_wheel_scroll"]
+# Window, binder, hook of the mouse bindings on the panel's children, in binding order.
+BINDINGS = [(window, getattr(wx, binder), hook) for window, binder, hook, item in BOUND
+            if item is None and window != "self"]
+MOUSE_HOOKS = list(dict.fromkeys(hook for _, _, hook in BINDINGS))
 
 
 @pytest.fixture
 def Image(oxb):
     return oxb.Image
-
-
-def build(frame, cls, *args, **kwargs):
-    panel = cls(frame, *args, **kwargs)
-    fill(frame, panel)
-    return panel
 
 
 def recorded(panel_class, log, frame):
@@ -98,19 +56,6 @@ def menu_tree(panel):
             sub = item.GetSubMenu()
             tree.append((names.get(id(sub)), item.GetItemLabel(),
                          [(names.get(id(i)), i.GetItemLabel()) for i in sub.GetMenuItems()]))
-    return tree
-
-
-def expected_tree(mark=str):
-    tree = []
-    for entry in MENU_TREE:
-        if entry is None:
-            tree.append(None)
-        elif isinstance(entry, str):
-            tree.append((entry, mark(LABEL[entry])))
-        else:
-            attr, label, items = entry
-            tree.append((attr, mark(label), [(i, mark(LABEL[i])) for i in items]))
     return tree
 
 
@@ -187,35 +132,6 @@ def uncovered_points(panel):
 
 # --- what the panel shows -------------------------------------------------------------
 
-def test_window_tree(Image, frame):
-    panel = build(frame, Image)
-    assert list(panel.GetChildren()) == [panel.ui_panel_info, panel.ui_image,
-                                         panel.ui_scroll_bar_vertical, panel.ui_scroll_bar_horizontal]
-    assert list(panel.ui_panel_info.GetChildren()) == [getattr(panel, n) for n in STRIP]
-
-
-def test_sizer_trees(Image, frame):
-    panel = build(frame, Image)
-    outer = panel.GetSizer()
-    assert isinstance(outer, wx.BoxSizer) and orientation(outer) == wx.VERTICAL
-    entries = sizer_entries(outer)
-    row = entries[1].item
-    assert entries == [
-        SizerEntry(panel.ui_panel_info, 0, wx.ALL, 5),
-        SizerEntry(row, 1, wx.EXPAND, 5),
-        SizerEntry(panel.ui_scroll_bar_horizontal, 0, wx.ALL | wx.EXPAND, 0),
-    ]
-    assert isinstance(row, wx.BoxSizer) and orientation(row) == wx.HORIZONTAL
-    assert sizer_entries(row) == [
-        SizerEntry(panel.ui_image, 1, wx.EXPAND | wx.ALL, 0),
-        SizerEntry(panel.ui_scroll_bar_vertical, 0, wx.ALL | wx.EXPAND, 0),
-    ]
-    strip = panel.ui_panel_info.GetSizer()
-    assert isinstance(strip, wx.BoxSizer) and orientation(strip) == wx.HORIZONTAL
-    assert sizer_entries(strip) == [
-        SizerEntry(getattr(panel, name), 0, wx.ALL | wx.ALIGN_CENTER_VERTICAL, 2) for name in STRIP]
-
-
 @pytest.mark.parametrize("size", [(640, 420), (900, 300)], ids=["640x420", "900x300"])
 def test_layout_fills_the_panel(Image, frame, size):
     frame.SetClientSize(size)
@@ -237,44 +153,21 @@ def test_layout_fills_the_panel(Image, frame, size):
 def test_strip_widgets_sit_in_a_row_centred_vertically(Image, frame):
     panel = build(frame, Image)
     height = panel.ui_panel_info.GetClientSize().height
-    rects = [getattr(panel, name).GetRect() for name in STRIP]
+    strip = list(panel.ui_panel_info.GetChildren())
+    rects = [widget.GetRect() for widget in strip]
     assert rects[0].x == 2
     for left, right in zip(rects, rects[1:]):
         assert right.x == left.x + left.width + 4
-    for name, rect in zip(STRIP, rects):
-        assert abs(2 * rect.y + rect.height - height) <= 1, name
-
-
-def test_attributes_and_their_classes(Image, frame):
-    panel = build(frame, Image)
-    assert {name: type(value) for name, value in vars(panel).items()} == ATTRIBUTES
-    assert len(ATTRIBUTES) == 35
-
-
-def test_strip_labels(Image, frame):
-    panel = build(frame, Image)
-    assert {name: getattr(panel, name).GetLabel() for name in STRIP_LABELS} == STRIP_LABELS
-
-
-@pytest.mark.parametrize("name, width", list(FIELD_WIDTHS.items()), ids=list(FIELD_WIDTHS))
-def test_field_is_empty_centred_read_only(Image, frame, name, width):
-    panel = build(frame, Image)
-    field = getattr(panel, name)
-    assert field.GetValue() == ""
-    style = field.GetWindowStyleFlag()
-    assert style & wx.TE_CENTER == wx.TE_CENTER
-    assert style & wx.TE_READONLY and not field.IsEditable()
-    assert not style & wx.TE_MULTILINE
-    plain = wx.TextCtrl(panel.ui_panel_info)
-    assert field.GetSize() == wx.Size(width, plain.GetSize().height)
-    plain.Destroy()
+    for widget, rect in zip(strip, rects):
+        assert abs(2 * rect.y + rect.height - height) <= 1, widget.GetName()
 
 
 def test_fields_ignore_real_typing(Image, frame, pointer):
     panel = build(frame, Image)
     editable = wx.TextCtrl(panel, pos=(400, 250), size=(80, -1))  # the same keys do type here
     flush()
-    fields = [getattr(panel, name) for name in FIELD_WIDTHS] + [editable]
+    read_only = [w for w in panel.ui_panel_info.GetChildren() if isinstance(w, wx.TextCtrl)]
+    fields = read_only + [editable]
     pressed = {field: [] for field in fields}
     for field in fields:
         field.Bind(wx.EVT_KEY_DOWN, lambda event, f=field: (pressed[f].append(event.GetKeyCode()),
@@ -287,52 +180,16 @@ def test_fields_ignore_real_typing(Image, frame, pointer):
     keys = [ord("A"), ord("7")]
     assert {f.GetName() + str(i): pressed[f] for i, f in enumerate(fields)} == {
         f.GetName() + str(i): keys for i, f in enumerate(fields)}, "the keys did not arrive"
-    assert [f.GetValue() for f in fields] == [""] * 5 + ["a7"]
+    assert read_only and [f.GetValue() for f in fields] == [""] * len(read_only) + ["a7"]
 
 
 # --- the context menu -------------------------------------------------------------------
-
-def test_menu_tree(Image, frame):
-    panel = build(frame, Image)
-    assert menu_tree(panel) == expected_tree()
-    menu = panel.ui_poup_menu
-    assert menu.GetTitle() == "" and not menu.IsAttached()
-    assert [e.GetSubMenu() for e in menu.GetMenuItems() if e.GetSubMenu()] == [
-        getattr(panel, entry[0]) for entry in MENU_TREE if isinstance(entry, tuple)]
-    assert [e.IsSeparator() for e in menu.GetMenuItems()].count(True) == 2
-
-
-@pytest.mark.parametrize("attr", list(LABEL))
-def test_menu_item_is_a_plain_command(Image, frame, attr):
-    panel = build(frame, Image)
-    item = getattr(panel, attr)
-    assert item.GetMenu() is getattr(panel, MENU_OF[attr])
-    assert item.GetKind() == wx.ITEM_NORMAL and not item.IsCheckable() and not item.IsSubMenu()
-    assert item.GetHelp() == ""
-    assert item.GetAccel() is None and "\t" not in item.GetItemLabel()
-    assert not item.GetBitmap().IsOk()
-    assert item.IsEnabled()
-
 
 def test_menu_items_have_fifteen_ids(Image, frame):
     panel = build(frame, Image)
     ids = [item.GetId() for item in all_items(panel)]
     assert len(set(ids)) == 15
     assert all(panel.ui_poup_menu.FindItem(i)[0] is item for i, item in zip(ids, all_items(panel)))
-
-
-def test_labels_go_through_underscore_in_order(Image, frame, translations):
-    panel = build(frame, Image)
-    assert translations.calls == [
-        "X", "Y", "宽", "高", "RGB",
-        "适合页面", "适合宽度", "适合高度", "100%", "图像缩放",
-        "0°", "顺时针90°", "180°", "逆时针90°", "图像旋转",
-        "加载图片", "彩色", "灰度", "保存当前选择/显示",
-        "显示", "隐藏", "中线", "显示", "隐藏", "跟随线"]
-    mark = translations.mark
-    assert {n: getattr(panel, n).GetLabel() for n in STRIP_LABELS} == {
-        n: mark(t) for n, t in STRIP_LABELS.items()}
-    assert menu_tree(panel) == expected_tree(mark)
 
 
 # --- menu commands ------------------------------------------------------------------------
@@ -509,16 +366,6 @@ def test_hook_without_skip_names_itself(Image, frame, hook):
 
 def test_hooks_are_the_mouse_and_menu_hooks(Image):
     assert hooks_of(Image) == MOUSE_HOOKS + [h for _, _, h in MENU_ITEMS]
-
-
-BINDINGS = [
-    ("ui_image", wx.EVT_LEFT_DOWN, "on_start_dragging"),
-    ("ui_image", wx.EVT_MOTION, "on_mouse_motion"),
-    ("ui_image", wx.EVT_MOUSEWHEEL, "on_mouse_wheel"),
-    ("ui_image", wx.EVT_RIGHT_DOWN, "on_mouse_right_down"),
-    ("ui_scroll_bar_vertical", wx.EVT_MOUSEWHEEL, "on_mouse_wheel_scroll"),
-    ("ui_scroll_bar_horizontal", wx.EVT_MOUSEWHEEL, "on_mouse_wheel_scroll"),
-]
 
 
 # This wx's UIActionSimulator cannot turn the wheel, so wheel events (and, for a

@@ -1,4 +1,6 @@
-"""ImagePanel in real wxPython: its three sizers and window tree, labels, choices, fields, the twelve hook bindings and hooks held weakly."""
+"""ImagePanel in real wxPython: what the user sees where, fields that refuse typing, scroll bars, the twelve
+hook bindings under real input and hooks held weakly (its sizers, window tree, labels, choices and texts,
+held to the reference: test_layout.py)."""
 import ctypes
 import gc
 import weakref
@@ -6,46 +8,17 @@ import weakref
 import pytest
 import wx
 
-from helpers import (EventWitness, SizerEntry, fill, flush, hooks_of, is_within,
-                     orientation, recording_subclass, sizer_entries, window_at)
+from helpers import EventWitness, fill, flush, hooks_of, is_within, recording_subclass, window_at
 
-CENTRED = wx.ALL | wx.ALIGN_CENTER_VERTICAL
-ANY = (-1, -1)
 
-# The assist bar, left to right: attribute, class, label, minimum size, proportion, flags, border.
-BAR = [
-    ("m_button7", wx.Button, "x", (20, -1), 0, wx.ALL, 2),
-    ("ui_zoom_mode", wx.Choice, None, ANY, 0, CENTRED, 2),
-    ("ui_angle", wx.Choice, None, ANY, 0, CENTRED, 2),
-    ("m_staticText1", wx.StaticText, "X", ANY, 0, CENTRED, 2),
-    ("ui_x", wx.TextCtrl, None, (40, -1), 0, CENTRED, 2),
-    ("m_staticText2", wx.StaticText, "Y", ANY, 0, CENTRED, 2),
-    ("ui_y", wx.TextCtrl, None, (40, -1), 0, CENTRED, 2),
-    ("m_staticText4", wx.StaticText, "宽", ANY, 0, CENTRED, 2),
-    ("ui_width", wx.TextCtrl, None, (40, -1), 0, CENTRED, 2),
-    ("m_staticText5", wx.StaticText, "高", ANY, 0, CENTRED, 2),
-    ("ui_height", wx.TextCtrl, None, (40, -1), 0, CENTRED, 2),
-    ("m_staticText3", wx.StaticText, "RGB", ANY, 0, CENTRED, 2),
-    ("ui_rgb", wx.TextCtrl, None, (90, -1), 0, CENTRED, 2),
-    ("ui_checkbox_middle_lines", wx.CheckBox, "中线", ANY, 0, CENTRED, 5),
-    ("ui_checkbox_follow_lines", wx.CheckBox, "十字跟随", ANY, 0, CENTRED, 5),
-    ("ui_button_save_as", wx.Button, "另存为", ANY, 0, CENTRED, 2),
-    ("ui_button_load", wx.Button, "加载", ANY, 0, CENTRED, 2),
-]
-BAR_NAMES = [row[0] for row in BAR]
-LABELLED = [(row[0], row[2]) for row in BAR if row[2] is not None]
-FIELDS = [(row[0], row[3][0]) for row in BAR if row[1] is wx.TextCtrl]
+def bar_widgets(panel):
+    """The assist bar's widgets, left to right."""
+    return list(panel.ui_panel_assist.GetChildren())
 
-# Widgets of the panel itself, in the order they are made.
-PANEL_CHILDREN = [("ui_panel_assist", wx.Panel), ("ui_image", wx.Panel),
-                  ("ui_scroll_bar_vertical", wx.ScrollBar), ("ui_scroll_bar_horizontal", wx.ScrollBar)]
-ALL_WIDGETS = [PANEL_CHILDREN[0]] + [row[:2] for row in BAR] + PANEL_CHILDREN[1:]
 
-ZOOM_ITEMS = ["适配页面", "适配宽度", "适配高度", "100%", "定制比例"]
-ANGLE_ITEMS = ["0\u00b0", "顺时针90\u00b0", "180\u00b0", "逆时针90\u00b0", "定制角度"]
-CHOICES = {"ui_zoom_mode": ZOOM_ITEMS, "ui_angle": ANGLE_ITEMS}
-TEXTS_IN_ORDER = ["x", *ZOOM_ITEMS, *ANGLE_ITEMS, "X", "Y", "宽", "高", "RGB",
-                  "中线", "十字跟随", "另存为", "加载"]
+def bar_fields(panel):
+    """The bar's read-only fields, left to right."""
+    return [w for w in bar_widgets(panel) if isinstance(w, wx.TextCtrl)]
 
 
 @pytest.fixture
@@ -102,37 +75,6 @@ def wheel(wx_app):
 
 # --- what the panel shows ---------------------------------------------------------
 
-def test_bar_then_image_row_then_horizontal_bar(Panel, frame):
-    panel = build(frame, Panel)
-    outer = panel.GetSizer()
-    assert isinstance(outer, wx.BoxSizer) and orientation(outer) == wx.VERTICAL
-    entries = sizer_entries(outer)
-    assert len(entries) == 3
-    row = entries[1].item
-    assert isinstance(row, wx.BoxSizer) and orientation(row) == wx.HORIZONTAL
-    assert entries == [
-        SizerEntry(panel.ui_panel_assist, 0, wx.ALL | wx.EXPAND, 5),
-        SizerEntry(row, 1, wx.EXPAND, 5),
-        SizerEntry(panel.ui_scroll_bar_horizontal, 0, wx.ALL | wx.EXPAND, 0),
-    ]
-    assert sizer_entries(row) == [
-        SizerEntry(panel.ui_image, 1, wx.EXPAND | wx.ALL, 0),
-        SizerEntry(panel.ui_scroll_bar_vertical, 0, wx.ALL | wx.EXPAND, 0),
-    ]
-
-
-def test_assist_bar_row(Panel, frame):
-    panel = build(frame, Panel)
-    sizer = panel.ui_panel_assist.GetSizer()
-    assert isinstance(sizer, wx.BoxSizer) and orientation(sizer) == wx.HORIZONTAL
-    assert sizer_entries(sizer) == [
-        SizerEntry(getattr(panel, name), proportion, flags, border)
-        for name, _, _, _, proportion, flags, border in BAR]
-    assert [(name, tuple(getattr(panel, name).GetMinSize())) for name in BAR_NAMES] == [
-        (row[0], row[3]) for row in BAR]
-    assert panel.m_button7.GetSize().width == 20
-
-
 def test_what_the_user_sees_where(Panel, frame):
     panel = build(frame, Panel)
     width, height = panel.GetClientSize()
@@ -150,64 +92,15 @@ def test_what_the_user_sees_where(Panel, frame):
     assert (horizontal.x, horizontal.y, horizontal.width) == (0, image.y + image.height, width)
     assert horizontal.y + horizontal.height == height
     assert horizontal.height == panel.ui_scroll_bar_horizontal.GetBestSize().height
-    # In a wide enough window every bar widget is visible, left to right in table order.
-    rects = [getattr(panel, name).GetRect() for name in BAR_NAMES]
+    # In a wide enough window every bar widget is visible, left to right in the order they were made.
+    rects = [widget.GetRect() for widget in bar_widgets(panel)]
     assert all(r.width > 0 and r.x >= 0 and r.x + r.width <= bar.width for r in rects)
     assert all(a.x + a.width <= b.x for a, b in zip(rects, rects[1:]))
 
 
-def parent_name(panel, window):
-    parent = window.GetParent()
-    return "panel" if parent is panel else next(
-        name for name, _ in ALL_WIDGETS if getattr(panel, name) is parent)
-
-
-def test_window_tree(Panel, frame):
-    panel = build(frame, Panel)
-    expected = [(name, cls, "ui_panel_assist" if name in BAR_NAMES else "panel")
-                for name, cls in ALL_WIDGETS]
-    assert [(name, type(getattr(panel, name)), parent_name(panel, getattr(panel, name)))
-            for name, _ in ALL_WIDGETS] == expected
-    # Children in the order they were made, and nothing beyond the stored widgets.
-    assert list(panel.GetChildren()) == [getattr(panel, name) for name, _ in PANEL_CHILDREN]
-    assert list(panel.ui_panel_assist.GetChildren()) == [getattr(panel, name) for name in BAR_NAMES]
-    assert list(panel.ui_image.GetChildren()) == []
-    assert sorted(vars(panel)) == sorted(name for name, _ in ALL_WIDGETS)
-
-
-@pytest.mark.parametrize("name, label", LABELLED, ids=[name for name, _ in LABELLED])
-def test_labels(Panel, frame, name, label):
-    assert getattr(build(frame, Panel), name).GetLabel() == label
-
-
-@pytest.mark.parametrize("name, items", list(CHOICES.items()), ids=list(CHOICES))
-def test_choices_hold_their_items_and_show_the_first(Panel, frame, name, items):
-    choice = getattr(build(frame, Panel), name)
-    assert choice.GetItems() == items
-    assert choice.GetSelection() == 0
-    assert choice.GetStringSelection() == items[0]
-
-
-def test_middle_lines_ticked_following_lines_not(Panel, frame):
-    panel = build(frame, Panel)
-    assert panel.ui_checkbox_middle_lines.GetValue() is True
-    assert panel.ui_checkbox_follow_lines.GetValue() is False
-
-
-@pytest.mark.parametrize("name, width", FIELDS, ids=[name for name, _ in FIELDS])
-def test_fields_start_empty_centred_and_read_only(Panel, frame, name, width):
-    field = getattr(build(frame, Panel), name)
-    assert field.GetValue() == ""
-    style = field.GetWindowStyleFlag()
-    assert style & wx.TE_CENTER == wx.TE_CENTER
-    assert style & wx.TE_READONLY == wx.TE_READONLY
-    assert not field.IsEditable()
-    assert field.GetSize().width == width
-
-
 def test_typing_changes_no_field(Panel, frame, pointer):
     panel = build(frame, Panel)
-    fields = [getattr(panel, name) for name, _ in FIELDS]
+    fields = bar_fields(panel)
     keys = [EventWitness(field, wx.EVT_KEY_DOWN) for field in fields]
     focused = []
 
@@ -236,18 +129,6 @@ def test_scroll_bars_at_wx_defaults(Panel, frame, name, style, vertical):
     plain = wx.ScrollBar(frame, style=style)
     state = lambda b: (b.GetRange(), b.GetThumbSize(), b.GetThumbPosition(), b.GetPageSize())
     assert state(bar) == state(plain)
-
-
-# --- texts through _ -------------------------------------------------------------
-
-def test_texts_go_through_underscore(Panel, frame, translations):
-    panel = build(frame, Panel)
-    assert translations.calls == TEXTS_IN_ORDER
-    mark = translations.mark
-    assert [getattr(panel, name).GetLabel() for name, _ in LABELLED] == [mark(t) for _, t in LABELLED]
-    assert {name: getattr(panel, name).GetItems() for name in CHOICES} == {
-        name: [mark(t) for t in items] for name, items in CHOICES.items()}
-    assert [getattr(panel, name).GetValue() for name, _ in FIELDS] == [""] * len(FIELDS)
 
 
 # --- bindings, with real input -------------------------------------------------------
@@ -305,6 +186,12 @@ def _command(int_value=0, string=""):
                                                       "string": string}
 
 
+def _choice_item(index):
+    """The choice's item `index` chosen: the event carries its index and its text."""
+    return lambda panel, source, details: details == {"id": source.GetId(), "int": index,
+                                                      "string": source.GetString(index)}
+
+
 def _mouse(button=wx.MOUSE_BTN_NONE, wheel=False, at_centre=True):
     def check(panel, source, details):
         return ((not at_centre or details["pos"] == _centre(source)) and details["button"] == button
@@ -317,9 +204,9 @@ BINDINGS = [
     ("close button", "m_button7", "on_close_assist_bar", wx.EVT_BUTTON,
      _click("m_button7"), _command()),
     ("zoom mode", "ui_zoom_mode", "on_change_zoom_mode", wx.EVT_CHOICE,
-     _next_choice_item("ui_zoom_mode"), _command(1, ZOOM_ITEMS[1])),
+     _next_choice_item("ui_zoom_mode"), _choice_item(1)),
     ("rotation", "ui_angle", "on_change_rotation", wx.EVT_CHOICE,
-     _next_choice_item("ui_angle"), _command(1, ANGLE_ITEMS[1])),
+     _next_choice_item("ui_angle"), _choice_item(1)),
     ("middle lines off", "ui_checkbox_middle_lines", "on_show_middle_lines", wx.EVT_CHECKBOX,
      _click("ui_checkbox_middle_lines"), _command(0)),
     ("following lines on", "ui_checkbox_follow_lines", "on_show_following_lines", wx.EVT_CHECKBOX,

@@ -12,10 +12,12 @@ from pathlib import Path
 import pytest
 import wx
 
+from common import reference
+
 REPO = Path(__file__).resolve().parents[2]
 README = (REPO / "README.md").read_text(encoding="utf-8")
 STUB = REPO / "oxb_wxctrls-stubs" / "__init__.pyi"
-FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
+FORMS = list(reference.FORMS)
 CJK = re.compile("[\u4e00-\u9fff]")
 
 

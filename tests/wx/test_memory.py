@@ -1,80 +1,15 @@
 """Memory in real wxPython: forms built and destroyed many times, hooks called a million times with real events."""
-import ctypes
 import gc
-import os
-import sys
-import tracemalloc
 import weakref
 
 import pytest
 import wx
 
+from common import reference
+from common.memory import assert_steady, refcounts
 from helpers import flush, mouse_event, process
 
-FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
-SANITIZED = "libasan" in open("/proc/self/maps").read()
-
-
-class _MallInfo2(ctypes.Structure):
-    _fields_ = [(name, ctypes.c_size_t) for name in
-                "arena ordblks smblks hblks hblkhd usmblks fsmblks uordblks fordblks keepcost".split()]
-
-
-_mallinfo2 = ctypes.CDLL(None).mallinfo2
-_mallinfo2.restype = _MallInfo2
-
-
-def heap_bytes():
-    info = _mallinfo2()
-    return info.uordblks + info.hblkhd
-
-
-def rss_bytes():
-    with open("/proc/self/statm") as f:
-        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
-
-
-def measures(traced):
-    """What is measured after each round: wx's own C++ allocations show only in the heap and the RSS."""
-    out = {"blocks": sys.getallocatedblocks}
-    if traced:
-        out["traced"] = lambda: tracemalloc.get_traced_memory()[0]
-    elif not SANITIZED:
-        out["heap"] = heap_bytes
-        out["rss"] = rss_bytes
-    return out
-
-
-def assert_steady(step, limits, rounds=4, traced=False):
-    """Warm up with step(), then no measure may grow beyond its limit in every one of `rounds` rounds."""
-    if traced:
-        tracemalloc.start()
-    try:
-        probes = measures(traced)
-        step()
-        deltas = {name: [] for name in probes}
-
-        def now():
-            gc.collect()
-            return {name: probe() for name, probe in probes.items()}
-        last = now()
-        for _ in range(rounds):
-            step()
-            current = now()
-            for name in probes:
-                deltas[name].append(current[name] - last[name])
-            last = current
-    finally:
-        if traced:
-            tracemalloc.stop()
-    grew = {name: d for name, d in deltas.items() if all(x > limits[name] for x in d)}
-    assert not grew, f"grew in every round (limits {limits}): {grew}"
-
-
-def refcounts(objs):
-    return [sys.getrefcount(o) for o in objs]
-
-
+FORMS = list(reference.FORMS)
 BUILDS = 40  # constructions in a round
 
 

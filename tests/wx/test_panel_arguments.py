@@ -6,9 +6,10 @@ import sys
 import pytest
 import wx
 
+from common import reference
 from helpers import TracebackEntry, fill, traceback_entries
 
-PANELS = ["BigEventDashBoard", "ImagePanel", "Image"]
+PANELS = list(reference.PANELS)
 
 
 @pytest.fixture(params=PANELS)

@@ -8,10 +8,12 @@ import pytest
 import wx
 import wx.grid
 
+from common import reference
+
 REPO = Path(__file__).resolve().parents[2]
 STUB = ast.parse((REPO / "oxb_wxctrls-stubs" / "__init__.pyi").read_text(encoding="utf-8"))
 README = (REPO / "README.md").read_text(encoding="utf-8")
-FORMS = ["BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"]
+FORMS = list(reference.FORMS)
 WX = {"wx": wx}
 
 # What wxPython hands a handler bound with each binder (from wxPython's own documentation).

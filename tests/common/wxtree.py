@@ -1,0 +1,170 @@
+"""What a form built in real wxPython shows, as plain data that compares equal across two builds.
+
+`form_tree` gives the window tree (class, label, style, sizes, colours, values, choices, grid
+settings), the sizer trees (kind, orientation or grid shape, item order, proportion, flags,
+border), the menus and the instance attributes; `BindRecorder` notes which event each Bind call
+sends on which window to which hook. The benchmark holds its plain-Python baseline to the same
+trees, and the real-wx suite holds the module to the reference with them.
+"""
+import contextlib
+
+
+def wx_class(obj):
+    """The nearest wxPython class of an object: a form's base class, or the widget's own class."""
+    return next(c for c in type(obj).__mro__ if c.__module__.startswith("wx.")).__name__
+
+
+def sizer_tree(sizer, names=None):
+    """Kind, shape (orientation, or columns, flexible direction, grow mode, growable columns) and items of a sizer.
+
+    A window item is (class, name, attribute) where `names` (id -> attribute) knows it.
+    """
+    names = names or {}
+    items = []
+    for child in sizer.GetChildren():
+        if child.IsWindow():
+            window = child.GetWindow()
+            what = ("window", window.GetName(), wx_class(window), names.get(id(window)))
+        elif child.IsSizer():
+            what = sizer_tree(child.GetSizer(), names)
+        else:
+            what = ("spacer", tuple(child.GetSpacer()))
+        items.append((what, child.GetProportion(), child.GetFlag(), child.GetBorder()))
+    shape = sizer.GetOrientation() if hasattr(sizer, "GetOrientation") else None
+    if hasattr(sizer, "GetCols"):
+        rows = -(-len(items) // sizer.GetCols())
+        shape = (sizer.GetCols(), sizer.GetRows(), sizer.GetVGap(), sizer.GetHGap(), sizer.GetFlexibleDirection(),
+                 sizer.GetNonFlexibleGrowMode(), [sizer.IsColGrowable(i) for i in range(sizer.GetCols())],
+                 [sizer.IsRowGrowable(i) for i in range(rows)])
+    return (type(sizer).__name__, shape, items)
+
+
+def menu_tree(menu):
+    """A menu's title and entries: label, kind, help, accelerator, bitmap, state and its submenu's entries."""
+    return (menu.GetTitle(), menu.IsAttached(),
+            [(item.GetItemLabel(), item.GetKind(), item.GetHelp(), item.IsSeparator(), item.IsCheckable(),
+              item.GetAccel() is None, item.GetBitmap().IsOk(), item.IsEnabled(),
+              menu_tree(item.GetSubMenu()) if item.GetSubMenu() else None)
+             for item in menu.GetMenuItems()])
+
+
+def _own(w):
+    import wx
+    import wx.grid
+    own = [wx_class(w), w.GetName(), w.GetLabel(), w.GetWindowStyleFlag(), tuple(w.GetMinSize()),
+           tuple(w.GetMaxSize()), tuple(w.GetForegroundColour()), tuple(w.GetBackgroundColour())]
+    if isinstance(w, (wx.Choice, wx.ListBox)):
+        own += [w.GetItems(), w.GetSelection()]
+    if isinstance(w, (wx.CheckBox, wx.SpinCtrl, wx.SpinCtrlDouble, wx.TextCtrl)):
+        own.append(w.GetValue())
+    if isinstance(w, wx.TextCtrl):
+        own.append(w.IsEditable())
+    if isinstance(w, (wx.SpinCtrl, wx.SpinCtrlDouble)):
+        own += [w.GetMin(), w.GetMax()]
+    if isinstance(w, wx.SpinCtrlDouble):
+        own += [w.GetDigits(), w.GetIncrement()]
+    if isinstance(w, wx.grid.Grid):
+        cols = range(w.GetNumberCols())
+        own += [w.GetNumberRows(), w.GetNumberCols(), [w.GetColSize(i) for i in cols],
+                [w.GetColLabelValue(i) for i in cols], w.GetColLabelAlignment(), w.GetRowLabelSize(),
+                w.GetRowLabelAlignment(), w.GetDefaultCellAlignment(), w.IsEditable(), w.GridLinesEnabled(),
+                w.CanDragGridSize(), w.CanDragColMove(), [w.CanDragColSize(i) for i in cols], w.CanDragRowSize(0)]
+    return own
+
+
+def window_tree(w, names=None, geometry=False):
+    """A window, its sizer and its child windows, recursively; with geometry, each window's rectangle too."""
+    import wx.grid
+    names = names or {}
+    own = _own(w) + [names.get(id(w))]
+    if geometry:
+        own.append(tuple(w.GetRect()))
+    sizer = w.GetSizer()
+    # A grid's own sub-windows are wx's, not the form's.
+    children = [] if isinstance(w, wx.grid.Grid) else w.GetChildren()
+    return (own, sizer_tree(sizer, names) if sizer else None, [window_tree(c, names, geometry) for c in children])
+
+
+def attribute_names(form):
+    """id -> instance attribute, for everything the form keeps."""
+    return {id(value): name for name, value in vars(form).items()}
+
+
+def form_tree(form, geometry=False):
+    """The widget tree, sizer tree, menus and instance attributes of a built form, comparable across two builds."""
+    import wx
+    names = attribute_names(form)
+    attrs = []
+    for name, value in vars(form).items():
+        if isinstance(value, wx.Menu):
+            attrs.append((name, "Menu", menu_tree(value)))
+        elif isinstance(value, wx.MenuItem):
+            attrs.append((name, "MenuItem", value.GetItemLabel(), value.GetMenu() and names.get(id(value.GetMenu()))))
+        else:
+            attrs.append((name, type(value).__name__))
+    return (window_tree(form, names, geometry), attrs)
+
+
+class BindRecorder:
+    """Notes every wx.EvtHandler.Bind call made while it is active: window, event type, handler, other arguments.
+
+    `bindings(form)` names the windows and menu items by the form's attributes ("self" for the
+    form), and each handler by its name and whether it is a method bound to the form.
+    """
+
+    def __init__(self):
+        self.calls = []
+
+    @contextlib.contextmanager
+    def active(self):
+        import wx
+        bind = wx.EvtHandler.Bind
+
+        def recording(window, event, handler, *args, **kw):
+            self.calls.append((window, event, handler, args, kw))
+            return bind(window, event, handler, *args, **kw)
+
+        wx.EvtHandler.Bind = recording
+        try:
+            yield self
+        finally:
+            wx.EvtHandler.Bind = bind
+
+    def clear(self):
+        self.calls.clear()
+
+    def bindings(self, form):
+        names = attribute_names(form)
+        names[id(form)] = "self"
+        ids = {value.GetId(): name for name, value in vars(form).items() if hasattr(value, "GetItemLabel")}
+
+        def name_of(obj):
+            return names.get(id(obj), f"<{type(obj).__name__} {getattr(obj, 'GetName', lambda: '')()}>")
+
+        out = []
+        for window, event, handler, args, kw in self.calls:
+            bound_to_form = getattr(handler, "__self__", None) is form
+            out.append((name_of(window), event.typeId, getattr(handler, "__name__", repr(handler)), bound_to_form,
+                        tuple(args), {k: ids.get(v, v) if k in ("id", "id2") else v for k, v in kw.items()}))
+        return out
+
+
+def describe_build(build, recorder, geometry=False):
+    """Build a form with build() while `recorder` notes its bindings; its trees and bindings, and the form."""
+    recorder.clear()
+    with recorder.active():
+        form = build()
+    return (form_tree(form, geometry), recorder.bindings(form)), form
+
+
+def first_difference(a, b, path="form"):
+    """Where two descriptions first differ, as a readable path, or None when they are equal."""
+    if type(a) is not type(b) or not isinstance(a, (list, tuple)):
+        return None if a == b else f"{path}: {a!r} != {b!r}"
+    if len(a) != len(b):
+        return f"{path}: {len(a)} entries != {len(b)}: {a!r} != {b!r}"
+    for i, (x, y) in enumerate(zip(a, b)):
+        found = first_difference(x, y, f"{path}[{i}]")
+        if found:
+            return found
+    return None
