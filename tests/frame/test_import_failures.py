@@ -206,16 +206,20 @@ watched = [wx, wx.xrc, wx.grid, gettext, gettext.gettext, wx.Panel, wx.Frame, wx
            wx.DefaultPosition, wx.TAB_TRAVERSAL, *excs.values()]
 disarm()
 
+import ctypes
+class Info(ctypes.Structure):
+    _fields_ = [(n, ctypes.c_size_t) for n in "a b c d hblkhd f g uordblks i j".split()]
+mallinfo2 = ctypes.CDLL(None).mallinfo2
+mallinfo2.restype = Info
+
 def heap():
-    import ctypes
-    class Info(ctypes.Structure):
-        _fields_ = [(n, ctypes.c_size_t) for n in "a b c d hblkhd f g uordblks i j".split()]
-    f = ctypes.CDLL(None).mallinfo2
-    f.restype = Info
-    i = f()
+    i = mallinfo2()
     return i.uordblks + i.hblkhd
 
 def measure(traced):
+    # The type attribute cache keeps the last name each of its slots was asked with, and the
+    # interpreter's own extension loader asks with fresh strings on every import: drop them.
+    sys._clear_type_cache()
     gc.collect()
     if traced:
         return dict(blocks=sys.getallocatedblocks(), traced=tracemalloc.get_traced_memory()[0])
@@ -393,10 +397,10 @@ def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds(plain
     assert r["complete"] is True
     before, after = r["counts"]
     assert after == before
-    # The interpreter's import machinery keeps a few dozen blocks a round for a while (a plain
-    # Python module failing the same way does too); a leak is an object for every few imports.
+    # With the type cache cleared before each count, what the import machinery keeps settles
+    # within a few blocks a round; a leak is an object for every few of these imports.
     imports = len(failing) * REPEATS
-    limits = dict(LIMITS, blocks=imports // 4, traced=32 * imports)
+    limits = dict(LIMITS, traced=32 * imports)
     assert grown(r["untraced"], limits) == {} and grown(r["traced"], limits) == {}
 
 
