@@ -155,9 +155,13 @@ ROTATE_CW90 = [wx.WXK_DOWN, wx.WXK_DOWN, wx.WXK_RIGHT, wx.WXK_DOWN, wx.WXK_RETUR
                          ids=["shift-f10", "menu-key"])
 def test_the_keyboard_opens_the_context_menu_and_an_item_reaches_its_hook(KeyboardImage, frame, pointer,
                                                                          key, modifiers):
-    chosen = []
+    chosen, asked = [], []
 
     class Recorded(KeyboardImage):
+        def on_context_menu_key(self, event):
+            asked.append(event.GetPosition())
+            super().on_context_menu_key(event)
+
         def on_rotation_cw90(self, event):
             chosen.append(event.GetId())
 
@@ -168,12 +172,15 @@ def test_the_keyboard_opens_the_context_menu_and_an_item_reaches_its_hook(Keyboa
     opened = []
     picture.Bind(wx.EVT_MENU_OPEN, lambda event: (opened.append(event.GetMenu()), event.Skip()))
     flush()
+    # Keys go to the active window: a click on the picture makes the frame active, whatever
+    # window earlier tests left on this display.
+    pointer.click(picture.ui_image)
     picture.ui_image.SetFocus()
-    assert wait_until(lambda: wx.Window.FindFocus() is picture.ui_image)
+    assert wait_until(lambda: frame.IsActive() and wx.Window.FindFocus() is picture.ui_image)
     pointer.play(lambda: pointer.sim.Char(key, modifiers), *[lambda: None] * 3,
                  *[pointer.key(k) for k in ROTATE_CW90], *[lambda: None] * 3)
-    assert wait_until(lambda: chosen)
-    assert picture.ui_poup_menu in opened
+    assert wait_until(lambda: chosen), (asked, opened, wx.Window.FindFocus(), frame.IsActive())
+    assert asked == [wx.DefaultPosition] and picture.ui_poup_menu in opened
     assert chosen == [picture.ui_rotation_cw90.GetId()]
 
 
