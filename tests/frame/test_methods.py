@@ -1,6 +1,5 @@
 """The 48 method objects: their attributes, argument binding, error messages, hooks and traceback entries."""
 import copy
-import ctypes
 import functools
 import inspect
 import pickle
@@ -12,11 +11,15 @@ import wx
 
 import frameutil
 import oxb_wxctrls
+from common import reference
+from common.capi import object_call, vectorcall
 from frameutil import HOOKS, METHODS, REGISTRY, Event, entries, frames
 
 D = oxb_wxctrls.BigEventDashBoard
+P = oxb_wxctrls.ImagePanel
+I = oxb_wxctrls.Image
 A = oxb_wxctrls.ImagePanelAssist
-PANELS = ["BigEventDashBoard", "ImagePanel", "Image"]
+PANELS = list(reference.PANELS)
 
 
 def method(cls_name, name):
@@ -175,6 +178,26 @@ CALLS = [
     ("frame constructor with id only", lambda p, par, e: A(id=1), AQ, count("__init__", "exactly", 2, 1)),
     ("frame constructor with 2 arguments", lambda p, par, e: A(par, par), AQ, count("__init__", "exactly", 2, 3)),
     ("frame constructor with style", lambda p, par, e: A(par, style=1), AQ, unexpected("__init__", "style")),
+    ("frame constructor with a second argument", lambda p, par, e: A(par, 5), AQ, count("__init__", "exactly", 2, 3)),
+    ("frame constructor with id", lambda p, par, e: A(par, id=5), AQ, unexpected("__init__", "id")),
+    ("frame constructor, parent by keyword, with style", lambda p, par, e: A(parent=par, style=0), AQ,
+     unexpected("__init__", "style")),
+    ("frame constructor with size only", lambda p, par, e: A(size=None), AQ, count("__init__", "exactly", 2, 1)),
+    ("frame constructor, parent twice", lambda p, par, e: A(par, parent=par), AQ, dup("__init__", "parent")),
+    ("frame constructor unbound, self only", lambda p, par, e: A.__init__(bare("ImagePanelAssist")), AQ,
+     count("__init__", "exactly", 2, 1)),
+    ("ImagePanel constructor unbound, self only", lambda p, par, e: P.__init__(bare("ImagePanel")),
+     "ImagePanel.__init__", count("__init__", "at least", 2, 1)),
+    ("ImagePanel constructor with 8 positional", lambda p, par, e: P.__init__(bare("ImagePanel"), par, 1, 2, 3, 4, 5, 6),
+     "ImagePanel.__init__", count("__init__", "at most", 7, 8)),
+    ("Image constructor unbound, self only", lambda p, par, e: I.__init__(bare("Image")),
+     "Image.__init__", count("__init__", "at least", 2, 1)),
+    ("Image constructor with 8 positional", lambda p, par, e: I.__init__(bare("Image"), par, 1, 2, 3, 4, 5, 6),
+     "Image.__init__", count("__init__", "at most", 7, 8)),
+    ("context-menu opener without event", lambda p, par, e: I.ImageOnContextMenu(bare("Image")),
+     "Image.ImageOnContextMenu", count("ImageOnContextMenu", "exactly", 2, 1)),
+    ("context-menu opener with two events", lambda p, par, e: I.ImageOnContextMenu(bare("Image"), 1, 2),
+     "Image.ImageOnContextMenu", count("ImageOnContextMenu", "exactly", 2, 3)),
     ("finaliser", lambda p, par, e: p.__del__(), DQ, NONE),
     ("finaliser with argument", lambda p, par, e: p.__del__(1), DQ, count("__del__", "exactly", 1, 2)),
     ("finaliser through class, no self", lambda p, par, e: D.__del__(), DQ, count("__del__", "exactly", 1, 0)),
@@ -183,7 +206,8 @@ CALLS = [
 
 
 @pytest.mark.parametrize("call,qualname,outcome", [c[1:] for c in CALLS], ids=[c[0] for c in CALLS])
-def test_calling_rules(call, qualname, outcome, panel, parent, calls):
+def test_calling_rules(call, qualname, outcome, panel, parent, calls, marked):
+    """Every argument error, before anything of the body runs (a translation included)."""
     e = Event(result="ignored")
     if outcome in (SKIPPED, NONE):
         assert call(panel, parent, e) is None
@@ -196,17 +220,6 @@ def test_calling_rules(call, qualname, outcome, panel, parent, calls):
     assert entries(info.value.__traceback__) == [
         ("oxb_wxctrls." + qualname, method(cls_name, name).__code__.co_firstlineno)]
     assert calls == [] and e.skips == 0, "the body ran"
-
-
-def vectorcall(func, args, keywords=()):
-    """Call through PyObject_Vectorcall, which lets keyword names be any objects."""
-    values = [*args, *(v for _, v in keywords)]
-    array = (ctypes.py_object * max(len(values), 1))(*values)
-    kwnames = tuple(k for k, _ in keywords) or None
-    fn = ctypes.pythonapi.PyObject_Vectorcall
-    fn.restype = ctypes.py_object
-    fn.argtypes = [ctypes.py_object, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_void_p]
-    return fn(func, ctypes.addressof(array), len(args), None if kwnames is None else id(kwnames))
 
 
 class Name(str):
@@ -254,10 +267,7 @@ def test_non_string_keyword_in_a_dict_is_refused(via, panel):
         if via == "functools.partial":
             functools.partial(D.on_show_error_detail, panel, **{1: e})()
         else:
-            fn = ctypes.pythonapi.PyObject_Call
-            fn.restype = ctypes.py_object
-            fn.argtypes = [ctypes.py_object] * 3
-            fn(D.on_show_error_detail, (panel,), {1: e})
+            object_call(D.on_show_error_detail, (panel,), {1: e})
     assert e.skips == 0
 
 
@@ -317,26 +327,4 @@ def test_finaliser_does_nothing(cls_name, calls):
     assert str(info.value) == count("__del__", "exactly", 1, 2)
     assert entries(info.value.__traceback__) == [
         (f"oxb_wxctrls.{cls_name}.__del__", method(cls_name, "__del__").__code__.co_firstlineno)]
-    assert calls == []
-
-
-@pytest.mark.parametrize("cls_name", ["ImagePanel", "Image", "ImageOnContextMenu", "ImagePanelAssist"])
-def test_argument_errors_of_the_other_forms(cls_name, parent, calls):
-    """These bodies are not tested here, but their binding already holds."""
-    if cls_name == "ImageOnContextMenu":
-        f, qualname = vars(oxb_wxctrls.Image)["ImageOnContextMenu"], "Image.ImageOnContextMenu"
-        cases = [((bare("Image"),), count(cls_name, "exactly", 2, 1)),
-                 ((bare("Image"), 1, 2), count(cls_name, "exactly", 2, 3))]
-    elif cls_name == "ImagePanelAssist":
-        f, qualname = A.__init__, "ImagePanelAssist.__init__"
-        cases = [((bare(cls_name),), count("__init__", "exactly", 2, 1))]
-    else:
-        f, qualname = getattr(oxb_wxctrls, cls_name).__init__, cls_name + ".__init__"
-        cases = [((bare(cls_name),), count("__init__", "at least", 2, 1)),
-                 ((bare(cls_name), parent, 1, 2, 3, 4, 5, 6), count("__init__", "at most", 7, 8))]
-    for args, message in cases:
-        with pytest.raises(TypeError) as info:
-            f(*args)
-        assert str(info.value) == message
-        assert entries(info.value.__traceback__) == [("oxb_wxctrls." + qualname, f.__code__.co_firstlineno)]
     assert calls == []
