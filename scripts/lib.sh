@@ -42,9 +42,15 @@ start_xvfb() {
     echo "Xvfb did not start" >&2
     return 1
   fi
-  # On a busy machine Xvfb can name its display a moment before it takes connections.
-  for _ in $(seq 100); do
-    display_usable ":$display" && break
+  # On a busy machine Xvfb can name its display a while before it takes connections.
+  local tries=0
+  until display_usable ":$display"; do
+    tries=$((tries + 1))
+    if [ "$tries" -ge 300 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      cat "$dir/xvfb.log" >&2
+      echo "Xvfb on :$display takes no connections" >&2
+      return 1
+    fi
     sleep 0.1
   done
   unset WAYLAND_DISPLAY
