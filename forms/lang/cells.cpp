@@ -68,7 +68,19 @@ Val Val::wx(std::vector<const Name*> path) {
     v.names_ = std::move(path);
     return v;
 }
+namespace {
+// Cells are made once, at import: a table that breaks a capacity fails the import there, with
+// SystemError, before any construction could run it.
+void check_capacity(bool fits, const char* what) {
+    if (fits) return;
+    PyErr_Format(PyExc_SystemError, "oxb_wxctrls: %s", what);
+    throw Fail{};
+}
+}  // namespace
+
 Val Val::call(Val callee, std::vector<Val> args, std::vector<Kw> kw) {
+    // The callee and every argument take a slot of Args, whose first slot stays free.
+    check_capacity(2 + args.size() + kw.size() <= Args::capacity, "a call cell has more arguments than Args::capacity");
     Val v(Kind::call);
     v.args_.reserve(1 + args.size() + kw.size());
     v.args_.push_back(std::move(callee));
@@ -108,7 +120,12 @@ Val Val::flags(std::vector<const Name*> names) {
 Val Val::self() { return Val(Kind::self); }
 Val Val::param(int i) { Val v(Kind::param); v.i_ = i; return v; }
 Val Val::attr(const Name& n) { Val v(Kind::self_attr); v.c_ = &n; return v; }
-Val Val::local(int i) { Val v(Kind::local); v.i_ = i; return v; }
+Val Val::local(int i) {
+    check_capacity(0 <= i && i < max_locals, "a local slot beyond max_locals");
+    Val v(Kind::local);
+    v.i_ = i;
+    return v;
+}
 
 Ref Val::eval(const Ctx& c) const {
     switch (kind_) {
