@@ -22,16 +22,14 @@ public:
         try {
             ((slots_[n_ + 1] = own(std::forward<T>(items)), ++n_), ...);
         } catch (...) {  // a constant that was never made: give back what was taken
-            this->~Args();
+            release();
             throw;
         }
     }
     Args() noexcept : n_(0) {}
     Args(const Args&) = delete;
     Args& operator=(const Args&) = delete;
-    ~Args() {
-        for (std::size_t i = 1; i <= n_; ++i) Py_XDECREF(slots_[i]);
-    }
+    ~Args() { release(); }
 
     void push(Ref r) {
         // Table rows are checked against the capacity when they are written; this is the
@@ -47,6 +45,9 @@ public:
     PyObject** data() noexcept { return slots_ + 1; }
 
 private:
+    void release() noexcept {
+        for (std::size_t i = 1; i <= n_; ++i) Py_XDECREF(slots_[i]);
+    }
     static PyObject* own(Ref&& r) noexcept { return r.release(); }
     static PyObject* own(const Ref& r) noexcept { return Py_NewRef(r.get()); }
     static PyObject* own(const Const& c) { return Py_NewRef(c.get()); }

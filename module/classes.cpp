@@ -2,9 +2,8 @@
 #include "module/classes.h"
 
 #include <cstring>
-#include <iterator>
-#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "module/call.h"
@@ -65,22 +64,19 @@ std::unique_ptr<MethodInfo> make_record(const FormDef& form, const MethodDef& de
 }
 
 struct ByText {
-    bool operator()(PyObject* a, PyObject* b) const {
-        return std::strcmp(PyUnicode_AsUTF8(a), PyUnicode_AsUTF8(b)) < 0;
-    }
+    bool operator()(const Name* a, const Name* b) const { return std::strcmp(a->text(), b->text()) < 0; }
 };
 
 // The names the class's methods assign on self, sorted, each once, as the compiler collects them
 // for a class statement. UTF-8 byte order is code point order.
 Ref static_attributes_of(const ClassRecord& rec) {
-    std::map<PyObject*, bool, ByText> stored;
     std::vector<const Name*> attrs;
     for (const auto& m : rec.methods)
         if (m->body) m->body->stored_on_self(attrs);
-    for (const Name* attr : attrs) stored.emplace(attr->get(), true);
+    const std::set<const Name*, ByText> stored(attrs.begin(), attrs.end());
     Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(stored.size())));
     Py_ssize_t i = 0;
-    for (const auto& [name, _] : stored) PyTuple_SET_ITEM(t.get(), i++, Py_NewRef(name));
+    for (const Name* name : stored) PyTuple_SET_ITEM(t.get(), i++, Py_NewRef(name->get()));
     return t;
 }
 

@@ -120,8 +120,10 @@ Val Val::flags(std::vector<const Name*> names) {
 Val Val::self() { return Val(Kind::self); }
 Val Val::param(int i) { Val v(Kind::param); v.i_ = i; return v; }
 Val Val::attr(const Name& n) { Val v(Kind::self_attr); v.c_ = &n; return v; }
+void check_local_slot(int i) { check_capacity(0 <= i && i < max_locals, "a local slot beyond max_locals"); }
+
 Val Val::local(int i) {
-    check_capacity(0 <= i && i < max_locals, "a local slot beyond max_locals");
+    check_local_slot(i);
     Val v(Kind::local);
     v.i_ = i;
     return v;

@@ -73,6 +73,9 @@ struct Kw {
     Val value;
 };
 
+// Fails the import with SystemError unless `i` is a slot of Ctx::locals.
+void check_local_slot(int i);
+
 // An integer literal, the commonest cell of a form.
 inline Val num(long v) { return Val::integer(v); }
 

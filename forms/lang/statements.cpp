@@ -33,7 +33,7 @@ Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args, std::vec
 Stmt store_stmt(const Name& attr, Val value) { return {Stmt::Kind::store, &attr, 0, std::move(value)}; }
 
 Stmt local_stmt(int local, Val value) {
-    Val::local(local);  // the same check of its slot as a cell reading it
+    check_local_slot(local);
     return {Stmt::Kind::local, nullptr, local, std::move(value)};
 }
 
