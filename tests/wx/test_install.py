@@ -1,4 +1,4 @@
-"""What `pip install .` gives a user: the module, its stub and the English catalog in a fresh venv, and the README's examples running on them."""
+"""What the README's Debian install gives a user: the module, its types and the English catalog in a fresh venv, the README's examples running and type-checked on them, and nothing left after an uninstall."""
 import json
 import os
 import re
@@ -47,7 +47,7 @@ def test_the_build_compiles_the_catalog_gettext_reads(oxb):
     assert {msgid: catalog.gettext(msgid) for msgid in catalog_entries()} == catalog_entries()
 
 
-# Run by the venv's interpreter. `forms`: build each form in Chinese, then in English through the
+# Run by the venv's interpreter. `forms NAME...`: build each named form in Chinese, then in English through the
 # installed catalog, and report what the user sees. `example`: run a program read from stdin with a
 # main loop that ends by itself, and report the forms it left on screen.
 CHILD = textwrap.dedent('''
@@ -97,7 +97,7 @@ CHILD = textwrap.dedent('''
         for language, translate in (("zh", gettext.gettext), ("en", english.gettext)):
             oxb_wxctrls._ = translate
             report[language] = {}
-            for name in ("BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist"):
+            for name in sys.argv[2:]:
                 form = getattr(oxb_wxctrls, name)(frame)
                 report[language][name] = shown_texts(form)
                 form.Destroy()
@@ -207,7 +207,7 @@ def test_a_build_without_meson_python_says_what_to_install(installed, tmp_path):
 
 def test_the_installed_module_builds_every_form_in_chinese_and_in_english(installed):
     run = installed.run
-    report = run("forms")
+    report = run("forms", *FORMS)
     assert report["version"] == re.search(r"version: '([^']+)'", (REPO / "meson.build").read_text())[1]
     english = catalog_entries()
     for name in FORMS:

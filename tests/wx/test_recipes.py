@@ -131,11 +131,9 @@ def test_the_widening_recipe_shows_the_widest_values_whole(tmp_path, name):
     assert GTK_WARNING not in stderr
 
 
-def test_without_the_recipe_this_toolkit_clips_them():
+def test_without_the_recipe_this_toolkit_clips_them(tmp_path):
     """The contrast that makes the recipe worth having: the forms' own sizes are too narrow here."""
-    import tempfile
-    with tempfile.TemporaryDirectory() as where:
-        report, stderr = measure(Path(where), "ImagePanel", roomy=False)
+    report, stderr = measure(tmp_path, "ImagePanel", roomy=False)
     clipped = {attr for attr, seen in report.items() if seen["seen"] < seen["whole"] - 2}
     assert {"ui_x", "ui_y", "ui_width", "ui_height", "m_button7"} <= clipped, report
     assert GTK_WARNING in stderr
