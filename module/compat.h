@@ -65,6 +65,21 @@ inline PyObject* new_code(int argcount, PyObject* varnames, PyObject* name, PyOb
 
 }  // namespace oxb::compat
 
+#if PY_VERSION_HEX >= 0x030D0000
+// Exported as before, its declaration moved to the interpreter's internal headers.
+extern "C" PyAPI_FUNC(int) _PyObject_GetMethod(PyObject* obj, PyObject* name, PyObject** method);
+#endif
+
+namespace oxb::compat {
+
+// What `obj.name` finds the way a method call looks it up: 1 and the unbound function when it
+// would be called with obj first, 0 and the value to call as it is (or nullptr and an error).
+inline int get_method(PyObject* obj, PyObject* name, PyObject** method) noexcept {
+    return _PyObject_GetMethod(obj, name, method);
+}
+
+}  // namespace oxb::compat
+
 #if PY_VERSION_HEX < 0x030C0000
 #include <structmember.h>
 #define Py_T_PYSSIZET T_PYSSIZET

@@ -7,6 +7,7 @@
 #include "module/compat.h"
 #include "module/names.h"
 #include "module/process.h"
+#include "module/skip.h"
 #include "module/traceback.h"
 
 namespace oxb {
@@ -106,12 +107,6 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
     if (used < kw.n) reject_keywords(m, a, kw);
 }
 
-// A hook's body. Skip is usually a method: called unbound with the event, no bound
-// method made.
-PyObject* skip(PyObject* event) noexcept {
-    return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
-}
-
 Location location(const MethodObject* self, int line) noexcept {
     return {self->info->entry.c_str(), self->globals, line};
 }
@@ -128,7 +123,7 @@ PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                 break;
             case MethodKind::hook:
                 at.line = line::statement(m.def_line, 0);
-                take(skip(bound[1]));
+                take(call_skip(bound[1]));
                 break;
             case MethodKind::body:
                 m.body->run(bound, self->globals, m.def_line, at);
@@ -164,7 +159,7 @@ PyObject* hook_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
                                      PyTuple_GET_ITEM(kwnames, 0) == names::event.ready()
                                : nargs == 2;
     if (!plain) return method_vectorcall(op, args, nargsf, kwnames);
-    PyObject* result = skip(args[1]);
+    PyObject* result = call_skip(args[1]);
     if (!result) {
         MethodObject* self = as_method(op);
         location(self, line::statement(self->info->def_line, 0)).add_entry();

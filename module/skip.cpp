@@ -1,0 +1,174 @@
+// skip.cpp — event.Skip() with the look-up on the event's type cached.
+//
+// The interpreter runs a def body's `event.Skip()` from a cache of what the look-up on the
+// event's type found, checked against the type's version tag: every change to the type or one
+// of its bases gives the type a new tag (or none), and no two types share one. This does the
+// same. Per type, the cache keeps what the type's look-up found and how to call it; the call
+// then only asks whether the event has an attribute of its own that hides it. Anything the
+// cache does not cover — a type with its own attribute look-up (__getattribute__, __getattr__),
+// a data descriptor, a plain value, no Skip at all — goes the interpreter's way in full, and so
+// behaves and fails as a def body does.
+#include "module/skip.h"
+
+#include <cstddef>
+
+#include "module/compat.h"
+#include "module/names.h"
+
+namespace oxb {
+
+namespace {
+
+enum class How : unsigned char {
+    c_method,  // a C method without parameters that applies to the type: its function called
+    unbound,   // a method descriptor (a def, another C method): called with the event
+    bind,      // another non-data descriptor (sip's methods, staticmethod): bound, then called
+};
+
+struct Entry {
+    unsigned int version;  // the type's version tag when the entry was made; 0: empty
+    PyTypeObject* type;    // compared, never followed
+    PyObject* found;       // strong
+    How how;
+};
+
+// A few entries, by the low bits of the tag: events of a handful of types take turns. Plain
+// data, never destroyed: the references are the process's (see process.h).
+constexpr std::size_t cache_size = 16;
+Entry cache[cache_size];
+
+bool is_c_method_without_parameters(PyObject* found, PyTypeObject* type) noexcept {
+    if (!Py_IS_TYPE(found, &PyMethodDescr_Type)) return false;
+    const auto* descr = reinterpret_cast<PyMethodDescrObject*>(found);
+    constexpr int calling = METH_VARARGS | METH_KEYWORDS | METH_NOARGS | METH_O | METH_FASTCALL | METH_METHOD;
+    // The method descriptor refuses an object that is not of its class: left to it.
+    return (descr->d_method->ml_flags & calling) == METH_NOARGS &&
+           PyType_IsSubtype(type, PyDescr_TYPE(descr));
+}
+
+// Fills `out` (a strong reference in out.found) from the cache or the type's look-up; false when
+// the interpreter's own way must be taken.
+bool lookup(PyTypeObject* type, Entry& out) noexcept {
+    const unsigned int version = type->tp_version_tag;
+    Entry& e = cache[version & (cache_size - 1)];
+    if (version != 0 && e.version == version && e.type == type) {
+        out = e;
+        Py_INCREF(out.found);
+        return true;
+    }
+    PyObject* found = _PyType_Lookup(type, names::Skip.ready());  // borrowed
+    if (!found || type->tp_version_tag == 0) return false;
+    PyTypeObject* kind = Py_TYPE(found);
+    How how;
+    if (is_c_method_without_parameters(found, type))
+        how = How::c_method;
+    else if (PyType_HasFeature(kind, Py_TPFLAGS_METHOD_DESCRIPTOR))
+        how = How::unbound;
+    else if (kind->tp_descr_get && !kind->tp_descr_set)
+        how = How::bind;
+    else
+        return false;
+    out = {type->tp_version_tag, type, Py_NewRef(found), how};
+    Entry& slot = cache[out.version & (cache_size - 1)];
+    PyObject* replaced = slot.found;
+    slot = out;
+    Py_INCREF(out.found);
+    Py_XDECREF(replaced);  // may run code; the entry is whole by then
+    return true;
+}
+
+// The event's own Skip, as a new reference in `own`: 1 found, 0 none, -1 error, 2 where the
+// object keeps its attributes in a way only the interpreter reads (a dict it manages itself).
+int own_attribute(PyObject* event, PyTypeObject* type, PyObject** own) noexcept {
+    if (PyType_HasFeature(type, Py_TPFLAGS_MANAGED_DICT) || type->tp_dictoffset < 0) return 2;
+    if (type->tp_dictoffset == 0) return 0;
+    PyObject* dict = *reinterpret_cast<PyObject**>(reinterpret_cast<char*>(event) + type->tp_dictoffset);
+    if (!dict) return 0;
+    Py_INCREF(dict);  // the look-up may run code that replaces it
+    PyObject* found = PyDict_GetItemWithError(dict, names::Skip.ready());
+    Py_XINCREF(found);
+    Py_DECREF(dict);
+    if (found) {
+        *own = found;
+        return 1;
+    }
+    return PyErr_Occurred() ? -1 : 0;
+}
+
+// A C method that fails without saying why fails as any call of it does. (A result with an
+// error pending is left alone, as the interpreter's own direct calls of such methods leave it.)
+PyObject* checked(PyObject* callable, PyObject* result) noexcept {
+    if (!result && !PyErr_Occurred())
+        PyErr_Format(PyExc_SystemError, "%R returned NULL without setting an exception", callable);
+    return result;
+}
+
+PyObject* call_entry(const Entry& e, PyObject* event) noexcept {
+    switch (e.how) {
+        case How::c_method: {
+            if (Py_EnterRecursiveCall(" while calling a Python object")) return nullptr;
+            PyCFunction function = reinterpret_cast<PyMethodDescrObject*>(e.found)->d_method->ml_meth;
+            PyObject* result = function(event, nullptr);
+            Py_LeaveRecursiveCall();
+            return checked(e.found, result);
+        }
+        case How::unbound:
+            return PyObject_Vectorcall(e.found, &event, 1, nullptr);
+        case How::bind: {
+            PyObject* bound = Py_TYPE(e.found)->tp_descr_get(e.found, event, reinterpret_cast<PyObject*>(e.type));
+            if (!bound) return nullptr;
+            PyObject* result = PyObject_Vectorcall(bound, nullptr, 0, nullptr);
+            Py_DECREF(bound);
+            return result;
+        }
+    }
+    return nullptr;
+}
+
+// The interpreter's way: what it finds, called as it calls it.
+PyObject* call_found(PyObject* method, int unbound, PyObject* event) noexcept {
+    if (!method) return nullptr;
+    PyObject* result = unbound ? PyObject_Vectorcall(method, &event, 1, nullptr)
+                               : PyObject_Vectorcall(method, nullptr, 0, nullptr);
+    Py_DECREF(method);
+    return result;
+}
+
+}  // namespace
+
+PyObject* call_skip(PyObject* event) noexcept {
+    PyTypeObject* type = Py_TYPE(event);
+    Entry e;
+    if (type->tp_getattro != PyObject_GenericGetAttr || !lookup(type, e))
+        return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
+    PyObject* own = nullptr;
+    PyObject* result;
+    switch (own_attribute(event, type, &own)) {
+        case 0:
+            result = call_entry(e, event);
+            break;
+        case 1:
+            result = PyObject_Vectorcall(own, nullptr, 0, nullptr);
+            Py_DECREF(own);
+            break;
+        case 2: {
+            // The interpreter reads the instance's attributes; what it finds is called here,
+            // straight to the function when it is the C method the cache knows.
+            PyObject* method = nullptr;
+            const int unbound = compat::get_method(event, names::Skip.ready(), &method);
+            if (unbound && method == e.found && e.how == How::c_method) {
+                Py_DECREF(method);
+                result = call_entry(e, event);
+            } else {
+                result = call_found(method, unbound, event);
+            }
+            break;
+        }
+        default:
+            result = nullptr;
+    }
+    Py_DECREF(e.found);
+    return result;
+}
+
+}  // namespace oxb
