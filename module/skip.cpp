@@ -28,12 +28,12 @@ enum class How : unsigned char {
 struct Entry {
     unsigned int version;  // the type's version tag when the entry was made; 0: empty
     PyTypeObject* type;    // compared, never followed
-    PyObject* found;       // strong
+    PyObject* found;       // borrowed, as the interpreter's own cache holds it: while the tag is
+                           // the type's, the type and its bases hold it unchanged
     How how;
 };
 
-// A few entries, by the low bits of the tag: events of a handful of types take turns. Plain
-// data, never destroyed: the references are the process's (see process.h).
+// A few entries, by the low bits of the tag: events of a handful of types take turns.
 constexpr std::size_t cache_size = 16;
 Entry cache[cache_size];
 
@@ -46,8 +46,8 @@ bool is_c_method_without_parameters(PyObject* found, PyTypeObject* type) noexcep
            PyType_IsSubtype(type, PyDescr_TYPE(descr));
 }
 
-// Fills `out` (a strong reference in out.found) from the cache or the type's look-up; false when
-// the interpreter's own way must be taken.
+// Fills `out` from the cache or the type's look-up, with a strong reference in out.found: the
+// call may run code that changes the type. False when the interpreter's own way must be taken.
 bool lookup(PyTypeObject* type, Entry& out) noexcept {
     const unsigned int version = type->tp_version_tag;
     Entry& e = cache[version & (cache_size - 1)];
@@ -68,12 +68,9 @@ bool lookup(PyTypeObject* type, Entry& out) noexcept {
         how = How::bind;
     else
         return false;
-    out = {type->tp_version_tag, type, Py_NewRef(found), how};
-    Entry& slot = cache[out.version & (cache_size - 1)];
-    PyObject* replaced = slot.found;
-    slot = out;
+    out = {type->tp_version_tag, type, found, how};
+    cache[out.version & (cache_size - 1)] = out;
     Py_INCREF(out.found);
-    Py_XDECREF(replaced);  // may run code; the entry is whole by then
     return true;
 }
 

@@ -1,4 +1,6 @@
 """A base hook's `event.Skip()` finds what a `def` body would find, whatever the event's class does with `Skip`."""
+from collections import OrderedDict
+
 import pytest
 
 
@@ -144,6 +146,63 @@ SCENARIOS = [plain_method, class_attribute_replaced, base_attribute_replaced, ov
              static_and_class_methods, class_reassigned, missing, removed_later, raising, not_callable]
 
 
+# Events whose Skip is a C method, in each way an object can keep attributes of its own: none at
+# all, a dict at a fixed place in the object (as sip's wrappers, wx's events, keep theirs), and a
+# dict the interpreter manages (a plain subclass). What a C method did shows in the contents.
+LAYOUTS = {
+    "no instance dict": (list, {"__slots__": ()}),
+    "dict in the object": (OrderedDict, {}),
+    "dict the interpreter manages": (list, {}),
+}
+
+
+def c_event(layout, skip, name="Event"):
+    base, extra = LAYOUTS[layout]
+    cls = type(name, (base,), {**extra, "Skip": skip(base)})
+    return cls.fromkeys("abc") if base is OrderedDict else cls("abc")
+
+
+def refill(e):
+    e.clear()
+    e.update(dict.fromkeys("xyz")) if isinstance(e, dict) else e.extend("xyz")
+
+
+def c_method(layout, log):
+    return c_event(layout, lambda base: base.clear), refill
+
+
+def c_method_replaced_on_the_class(layout, log):
+    return c_event(layout, lambda base: base.clear), lambda e: (refill(e), setattr(type(e), "Skip", type(e).copy))
+
+
+def c_method_shadowed_later(layout, log):
+    def shadow(e):
+        refill(e)
+        e.Skip = lambda: log.append("instance")
+    return c_event(layout, lambda base: base.clear), shadow
+
+
+def c_method_of_another_class(layout, log):
+    return c_event(layout, lambda base: set.clear), None
+
+
+def c_method_with_a_parameter(layout, log):
+    return c_event(layout, lambda base: base.__getitem__), None
+
+
+def c_slot_wrapper(layout, log):
+    return c_event(layout, lambda base: base.__len__), None
+
+
+def c_method_class_reassigned(layout, log):
+    other = type(c_event(layout, lambda base: base.copy, "Other"))
+    return c_event(layout, lambda base: base.clear), lambda e: (refill(e), setattr(e, "__class__", other))
+
+
+C_SCENARIOS = [c_method, c_method_replaced_on_the_class, c_method_shadowed_later, c_method_of_another_class,
+               c_method_with_a_parameter, c_slot_wrapper, c_method_class_reassigned]
+
+
 def outcome(call):
     try:
         return ("returned", call())
@@ -152,15 +211,19 @@ def outcome(call):
 
 
 def run(hook_of, scenario, how):
-    """Two calls of the hook with the scenario's event, its change between them: what each gave, and the log."""
+    """Two calls of the hook with the scenario's event, its change between them: what each gave
+    (and what the event held after it, when it holds anything), and the log."""
     log = []
     event, change = scenario(log)
     hook = hook_of()
     call = (lambda: hook(event)) if how == "positional" else (lambda: hook(event=event))
-    results = [outcome(call)]
+
+    def observed():
+        return outcome(call), list(event) if isinstance(event, (list, dict)) else None
+    results = [observed()]
     if change:
         change(event)
-    results.append(outcome(call))
+    results.append(observed())
     return results, log
 
 
@@ -170,3 +233,39 @@ def test_base_hook_finds_what_a_def_hook_finds(panel, scenario, how):
     module = run(lambda: panel.on_show_error_detail, scenario, how)
     python = run(lambda: Plain().on_show_error_detail, scenario, how)
     assert module == python
+
+
+# An object without an instance dict can have no attribute of its own to shadow Skip with.
+C_CASES = [pytest.param(s, layout, id=f"{s.__name__.replace('_', ' ')}-{layout}")
+           for s in C_SCENARIOS for layout in LAYOUTS
+           if not (s is c_method_shadowed_later and layout == "no instance dict")]
+
+
+@pytest.mark.parametrize("scenario,layout", C_CASES)
+def test_base_hook_finds_the_c_method_a_def_hook_finds(panel, scenario, layout):
+    def on(log):
+        return scenario(layout, log)
+    module = run(lambda: panel.on_show_error_detail, on, "positional")
+    python = run(lambda: Plain().on_show_error_detail, on, "positional")
+    assert module == python
+
+
+def test_events_of_many_types_in_turn_each_reach_their_own_skip(panel):
+    """More event types than any cache of look-ups could keep, taking turns, some of them changed
+    between the rounds: each call reaches the Skip the event's type has at that moment."""
+    log = []
+    types = [type(f"Event{i}", (), {"Skip": skipper(log, i)}) for i in range(40)]
+    lists = [type(f"ListEvent{i}", (list,), {"__slots__": (), "Skip": list.clear}) for i in range(40)]
+    events = [t() for t in types]
+    contents = [t("ab") for t in lists]
+    for e in events + contents:
+        panel.on_show_error_detail(e)
+    for i, t in enumerate(types[::3]):
+        t.Skip = skipper(log, -i)
+    for e, t in zip(contents, lists):
+        e.append("c")
+        t.Skip = list.reverse
+    for e in events + contents:
+        panel.on_show_error_detail(e)
+    assert log == list(range(40)) + [-(i // 3) if i % 3 == 0 else i for i in range(40)]
+    assert contents == [["c"]] * 40
