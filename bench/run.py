@@ -39,6 +39,10 @@ class Table:
         self.rows.append((figure, fmt(module, unit), fmt(plain, unit), f"{ratio:.3f}", f"≤ {limit}",
                           "PASS" if ratio <= limit else "MISS"))
 
+    def info_row(self, figure, module, plain, unit, beside):
+        """A figure shown with what it is to be read against, and no verdict."""
+        self.rows.append((figure, fmt(module, unit), fmt(plain, unit), f"{module / plain:.3f}", beside, "—"))
+
     def share_row(self, figure, share, limit):
         self.rows.append((figure, f"{share * 100:.2f} %", "—", "—", f"< {limit:g} %",
                           "PASS" if share * 100 < limit else "MISS"))
@@ -68,6 +72,8 @@ def fmt(value, unit):
                 return f"{value / scale:.1f} {name}"
     if unit == "KiB":
         return f"{value / 1024:.1f} MiB"
+    if unit == "instr":
+        return f"{value:,.0f}"
     return f"{value} {unit}"
 
 
@@ -141,14 +147,14 @@ def measure_construction(table, paths, quick):
     # A second copy of the plain forms against the plain forms, measured alike: nothing
     # differs, so how far its ratio strays from 1 is the noise of this figure.
     control = construction_runs(paths, max(2, processes // 2), count, "control", "plain")
+    # Judged by instructions (measure_share); times are shown with their control beside them.
     for name in sides.FORMS:
-        table.ratio_row(f"form construction, {name}", t[name]["module"], t[name]["plain"], "s", 1.0)
-    table.notes.append(f"form construction: build, Destroy and wx.Yield() in a shown frame; {processes} processes "
-                       f"× {count} samples per side and form, each the best of 3 builds, the sides taking turns")
-    table.notes.append("form construction, control (plain forms against a second copy of themselves, measured "
-                       "alike, so the ratio shows the noise of the figure): "
-                       + ", ".join(f"{name} {control[name]['control'] / control[name]['plain']:.3f}"
-                                   for name in sides.FORMS))
+        table.info_row(f"form construction, {name} (time)", t[name]["module"], t[name]["plain"], "s",
+                       f"control {control[name]['control'] / control[name]['plain']:.3f}")
+    table.notes.append(f"form construction (time): build, Destroy and wx.Yield() in a shown frame; {processes} processes "
+                       f"× {count} samples per side and form, each the best of 3 builds, the sides taking turns. "
+                       "Its control is the plain forms against a second copy of themselves, measured alike: how far "
+                       "it strays from 1 is the noise of the figure")
 
 
 # --- figures of whole processes -----------------------------------------------------
@@ -288,10 +294,90 @@ def measure_share(table, paths, tmp, quick):
         total = per_build("module", name)
         mine = sum(v for ob, v in counts["module", name].items()
                    if os.path.basename(ob).startswith("oxb_wxctrls")) / count
+        table.ratio_row(f"form construction, {name} (instructions)", total, per_build("plain", name), "instr", 1.0)
         table.share_row(f"module's own share, {name}", mine / total, 2)
-        table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code; "
-                           f"plain Python {per_build('plain', name):,.0f} "
-                           f"(module / plain Python {total / per_build('plain', name):.4f})")
+        table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code")
+
+
+# --- every interpreter of the matrix, counted by callgrind -----------------------------
+
+COUNT = os.path.join(BENCH_DIR, "count.py")
+
+
+def count_parts(args, out):
+    """Instructions in each part callgrind wrote between count.py's marks: [part 2, part 3, …]."""
+    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", "--dump-before=getppid",
+               f"--callgrind-out-file={out}", *args], stdout=subprocess.DEVNULL)
+    parts = []
+    for k in range(2, 10):
+        if not os.path.exists(f"{out}.{k}"):
+            break
+        parts.append(sum(instructions_by_object(f"{out}.{k}").values()))
+    return parts
+
+
+def interpreter_events(version):
+    """The events each interpreter's hooks are measured with: only 3.11 has wxPython."""
+    import count
+    kinds = [k for k in count.EVENTS if k != "wx event"]
+    return [("real", "wx event")] + [("real", k) for k in kinds] if version == "3.11" else [("stand-in", k) for k in kinds]
+
+
+def measure_matrix(table, interpreters, plain_dir, tmp, quick):
+    """Per interpreter: a bound hook called from C with one positional event, as wx calls its
+    handlers, and from a loop in Python code; and the import of the module alone, wx, wx.xrc,
+    wx.grid and gettext imported first, against the plain forms' import from their byte code."""
+    n = 300 if quick else 3000
+    jobs = {}
+    for version, (python, build) in interpreters.items():
+        for wx_kind, event in interpreter_events(version):
+            for caller in ("c", "python"):
+                for side in ("module", "plain", "skip"):
+                    jobs["hook", version, event, caller, side] = [python, COUNT, "hook", build, wx_kind, event,
+                                                                  side, caller, str(n)]
+        wx_kind = "real" if version == "3.11" else "stand-in"
+        for side in sides.SIDES:
+            jobs["import", version, side] = [python, COUNT, "import", build, plain_dir, wx_kind, side]
+    with ThreadPoolExecutor(os.cpu_count()) as pool:
+        futures = {k: pool.submit(count_parts, a, os.path.join(tmp, "count." + ".".join(k).replace(" ", "_")))
+                   for k, a in jobs.items()}
+        parts = {k: f.result() for k, f in futures.items()}
+
+    def per_call(*key):
+        once, twice = parts[("hook",) + key]
+        return (twice - once) / n
+
+    for version in interpreters:
+        for _, event in interpreter_events(version):
+            for caller, how in (("c", "called from C, as wx calls it"), ("python", "called from Python code")):
+                cost = {side: per_call(version, event, caller, side) - per_call(version, event, caller, "skip")
+                        for side in sides.SIDES}
+                figure = f"bound hook {how}, {version}, {event} (instructions)"
+                if caller == "c":
+                    table.ratio_row(figure, cost["module"], cost["plain"], "instr", 0.75)
+                else:
+                    table.info_row(figure, cost["module"], cost["plain"], "instr", "—")
+        imports = {side: parts["import", version, side][0] for side in sides.SIDES}
+        table.ratio_row(f"import of the module alone, {version} (instructions)", imports["module"],
+                        imports["plain"], "instr", 1.0)
+    table.notes.append(f"bound hooks: instructions per call of `hook(event)` less those of the event's own Skip "
+                       f"called the same way, from a count of {n} calls and one of {2 * n}; on 3.11 with wxPython, on "
+                       f"the others with the tests' stand-in wx; every event's Skip is a C method")
+    table.notes.append("import of the module alone: one `import`, with wx, wx.xrc, wx.grid and gettext imported "
+                       "first, against the plain forms' import from their byte code")
+
+
+def measure_import_cpu(table, interpreters, plain_dir, quick):
+    rounds = 3 if quick else 15
+    for version, (python, build) in interpreters.items():
+        wx_kind = "real" if version == "3.11" else "stand-in"
+        samples = {side: [] for side in sides.SIDES}
+        for r in range(rounds):
+            for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
+                done = run_child([python, COUNT, "import-cpu", build, plain_dir, wx_kind, side], stdout=subprocess.PIPE)
+                samples[side].append(float(done.stdout))
+        cpu = {side: statistics.median(v) for side, v in samples.items()}
+        table.info_row(f"import of the module alone, {version} (CPU time)", cpu["module"], cpu["plain"], "s", "—")
 
 
 def main():
@@ -299,6 +385,8 @@ def main():
     ap.add_argument("build_dir")
     ap.add_argument("--quick", action="store_true", help="few repetitions: checks that it runs, not figures")
     ap.add_argument("--skip-callgrind", action="store_true")
+    ap.add_argument("--interpreter", action="append", default=[], metavar="VERSION=PYTHON:BUILD_DIR",
+                    help="another interpreter of the matrix and the module built for it (stand-in wx)")
     opts = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         raise SystemExit("DISPLAY is not set: the benchmarks build real wx windows")
@@ -307,6 +395,13 @@ def main():
     table = Table()
     with tempfile.TemporaryDirectory(prefix="oxb-bench-") as tmp:
         paths = {"module": os.path.abspath(opts.build_dir), "plain": compiled_plain_dir(tmp)}
+        interpreters = {"3.11": (sys.executable, paths["module"])}
+        for spec in opts.interpreter:
+            version, _, where = spec.partition("=")
+            python, _, build = where.partition(":")
+            interpreters[version] = (python, os.path.abspath(build))
+            subprocess.run([python, "-c", "import py_compile, sys; py_compile.compile(sys.argv[1], doraise=True)",
+                            os.path.join(paths["plain"], sides.PLAIN_NAME + ".py")], check=True)
         # The baseline must build what the module builds; a drifted baseline would make every figure a lie.
         child("check", paths["module"], paths["plain"], json_out=False)
         measure_hooks(table, paths, opts.quick)
@@ -315,11 +410,14 @@ def main():
         measure_memory(table, paths, opts.quick)
         if not opts.skip_callgrind:
             measure_share(table, paths, tmp, opts.quick)
+            measure_matrix(table, interpreters, paths["plain"], tmp, opts.quick)
+        measure_import_cpu(table, interpreters, paths["plain"], opts.quick)
         versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
                                   stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
 
-    header = (f"{datetime.date.today().isoformat()}, {len(os.sched_getaffinity(0))} cores (nproc), "
-              f"Python / wxPython {versions} ({sys.executable})"
+    header = (f"{datetime.date.today().isoformat()}, {len(os.sched_getaffinity(0))} cores (nproc); "
+              f"3.11: Python / wxPython {versions} ({sys.executable}); "
+              + "; ".join(f"{v}: {python}" for v, (python, _) in interpreters.items() if v != "3.11")
               + (" — QUICK RUN, figures not meaningful" if opts.quick else ""))
     table.print(header)
     missed = table.missed()
