@@ -93,7 +93,7 @@ Ref resolve_bases(const Ref& bases, bool& changed) {
     std::vector<Ref> resolved;
     for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(bases.get()); ++i) {
         PyObject* base = PyTuple_GET_ITEM(bases.get(), i);
-        Ref entries = PyType_Check(base) ? Ref() : optional(PyObject_GetAttr(base, names::dunder_mro_entries.get()));
+        Ref entries = PyType_Check(base) ? Ref() : compat::optional_attr(base, names::dunder_mro_entries.get());
         if (!entries) {
             resolved.push_back(Ref::borrow(base));
             continue;
@@ -162,7 +162,7 @@ void create_class(int index, PyObject* ns, Location& at) {
     bool changed;
     Ref bases = resolve_bases(original, changed);
     Ref meta = most_derived_metaclass(bases);
-    Ref prepare = optional(PyObject_GetAttr(meta.get(), names::dunder_prepare.get()));
+    Ref prepare = compat::optional_attr(meta.get(), names::dunder_prepare.get());
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
     check(PyObject_SetItem(body.get(), names::dunder_module.get(), names::module_name.get()));
     check(PyObject_SetItem(body.get(), names::dunder_qualname.get(), rec.name.get()));

@@ -72,6 +72,18 @@ extern "C" PyAPI_FUNC(int) _PyObject_GetMethod(PyObject* obj, PyObject* name, Py
 
 namespace oxb::compat {
 
+// obj.name, or empty when it has none. Unlike a getattr whose AttributeError is then cleared,
+// a miss that the generic look-up sees makes no exception object at all.
+inline Ref optional_attr(PyObject* obj, PyObject* name) {
+    PyObject* value = nullptr;
+#if PY_VERSION_HEX >= 0x030D0000
+    check(PyObject_GetOptionalAttr(obj, name, &value));
+#else
+    check(_PyObject_LookupAttr(obj, name, &value));
+#endif
+    return Ref::steal(value);
+}
+
 // What `obj.name` finds the way a method call looks it up: 1 and the unbound function when it
 // would be called with obj first, 0 and the value to call as it is (or nullptr and an error).
 inline int get_method(PyObject* obj, PyObject* name, PyObject** method) noexcept {

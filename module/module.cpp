@@ -21,8 +21,7 @@ const Name import_name_grid{"wx.grid"};
 // every import would stay behind there.
 Ref spec_attr(PyObject* spec, const char* name, bool required) {
     Ref key = take(PyUnicode_InternFromString(name));
-    PyObject* value = PyObject_GetAttr(spec, key.get());
-    return required ? take(value) : optional(value);
+    return required ? take(PyObject_GetAttr(spec, key.get())) : compat::optional_attr(spec, key.get());
 }
 
 // Copies one attribute of the import spec into the new module's namespace. A missing
@@ -79,8 +78,8 @@ void make_shared_objects() {
 
 // A module still being imported somewhere up the stack has __spec__._initializing set.
 bool initialising(PyObject* module) {
-    Ref spec = optional(PyObject_GetAttr(module, names::dunder_spec.get()));
-    Ref flag = spec ? optional(PyObject_GetAttr(spec.get(), names::_initializing.get())) : Ref();
+    Ref spec = compat::optional_attr(module, names::dunder_spec.get());
+    Ref flag = spec ? compat::optional_attr(spec.get(), names::_initializing.get()) : Ref();
     if (!flag) return false;
     int truth = PyObject_IsTrue(flag.get());
     check(truth);

@@ -42,15 +42,6 @@ inline Ref take(PyObject* o) {
     return Ref::steal(o);
 }
 
-// The result of an attribute lookup that may miss: empty, with no error set, when it
-// raised AttributeError.
-inline Ref optional(PyObject* got) {
-    if (got) return Ref::steal(got);
-    if (!PyErr_ExceptionMatches(PyExc_AttributeError)) throw Fail{};
-    PyErr_Clear();
-    return Ref();
-}
-
 // A CPython status code: negative means failure.
 inline void check(int rc) {
     if (rc < 0) throw Fail{};

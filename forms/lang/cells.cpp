@@ -63,12 +63,9 @@ Val Val::str(const char* utf8) { Val c(Kind::constant); c.obj_ = pooled(std::str
 Val Val::truth(bool b) { Val v(Kind::truth); v.i_ = b; return v; }
 Val Val::tr(const Text& t) { Val v(Kind::translated); v.c_ = &t; return v; }
 Val Val::wx(const Name& n) { Val v(Kind::wx_attr); v.c_ = &n; return v; }
-Val Val::wx(std::vector<const Name*> path) {
-    Val v(Kind::wx_path);
-    v.names_ = std::move(path);
-    return v;
-}
+
 namespace {
+
 // Cells are made once, at import: a table that breaks a capacity fails the import there, with
 // SystemError, before any construction could run it.
 void check_capacity(bool fits, const char* what) {
@@ -76,45 +73,76 @@ void check_capacity(bool fits, const char* what) {
     PyErr_Format(PyExc_SystemError, "oxb_wxctrls: %s", what);
     throw Fail{};
 }
+
+CellStore* building = nullptr;
+
+CellStore& store() {
+    if (!building) {
+        PyErr_SetString(PyExc_SystemError, "oxb_wxctrls: a cell made outside a plan");
+        throw Fail{};
+    }
+    return *building;
+}
+
+// Appends `items` to `to`; returns where they start.
+template <class T>
+std::uint32_t append(std::vector<T>& to, List<T> items) {
+    const auto first = static_cast<std::uint32_t>(to.size());
+    to.insert(to.end(), items.begin(), items.end());
+    return first;
+}
+
 }  // namespace
 
-Val Val::call(Val callee, std::vector<Val> args, std::vector<Kw> kw) {
-    // The callee and every argument take a slot of Args, whose first slot stays free.
-    check_capacity(2 + args.size() + kw.size() <= Args::capacity, "a call cell has more arguments than Args::capacity");
-    Val v(Kind::call);
-    v.args_.reserve(1 + args.size() + kw.size());
-    v.args_.push_back(std::move(callee));
-    for (Val& a : args) v.args_.push_back(std::move(a));
-    std::vector<const Name*> names;
-    for (Kw& k : kw) {
-        names.push_back(k.name);
-        v.args_.push_back(std::move(k.value));
-    }
-    if (!names.empty()) v.obj_ = pooled(names, new_kwnames);
+Building::Building(CellStore& store) : outer_(building) { building = &store; }
+Building::~Building() { building = outer_; }
+
+Val Val::wx(List<const Name*> path) {
+    Val v(Kind::wx_path);
+    v.first_ = append(store().names, path);
+    v.count_ = static_cast<std::uint32_t>(path.size());
     return v;
 }
-Val Val::make(const Name& cls, std::vector<Val> args, std::vector<Kw> kw) {
-    return make({&cls}, std::move(args), std::move(kw));
+Val Val::call(Val callee, List<Val> args, List<Kw> kw) {
+    // The callee and every argument take a slot of Args, whose first slot stays free.
+    check_capacity(2 + args.size() + kw.size() <= Args::capacity, "a call cell has more arguments than Args::capacity");
+    std::vector<Val>& vals = store().vals;
+    Val v(Kind::call);
+    v.first_ = static_cast<std::uint32_t>(vals.size());
+    vals.push_back(callee);
+    vals.insert(vals.end(), args.begin(), args.end());
+    for (const Kw& k : kw) vals.push_back(k.value);
+    v.count_ = static_cast<std::uint32_t>(vals.size()) - v.first_;
+    if (!kw.empty()) {
+        std::vector<const Name*> names;
+        names.reserve(kw.size());
+        for (const Kw& k : kw) names.push_back(k.name);
+        v.obj_ = pooled(names, new_kwnames);
+    }
+    return v;
 }
-Val Val::make(std::vector<const Name*> path, std::vector<Val> args, std::vector<Kw> kw) {
-    return call(path.size() == 1 ? wx(*path[0]) : wx(std::move(path)), std::move(args), std::move(kw));
+Val Val::make(const Name& cls, List<Val> args, List<Kw> kw) { return call(wx(cls), args, kw); }
+Val Val::make(List<const Name*> path, List<Val> args, List<Kw> kw) {
+    return call(path.size() == 1 ? wx(*path[0]) : wx(path), args, kw);
 }
-Val Val::method(Val receiver, const Name& m, std::vector<Val> args, std::vector<Kw> kw) {
+Val Val::method(Val receiver, const Name& m, List<Val> args, List<Kw> kw) {
     // A call whose callee is `receiver.m`: the attribute is read right after the receiver,
     // before any argument, in the call's own evaluation.
-    Val v = call(std::move(receiver), std::move(args), std::move(kw));
+    Val v = call(receiver, args, kw);
     v.kind_ = Kind::method_call;
     v.c_ = &m;
     return v;
 }
-Val Val::list(std::vector<const Text*> texts) {
+Val Val::list(List<const Text*> texts) {
     Val v(Kind::list);
-    v.texts_ = std::move(texts);
+    v.first_ = append(store().texts, texts);
+    v.count_ = static_cast<std::uint32_t>(texts.size());
     return v;
 }
-Val Val::flags(std::vector<const Name*> names) {
+Val Val::flags(List<const Name*> names) {
     Val v(Kind::flags);
-    v.names_ = std::move(names);
+    v.first_ = append(store().names, names);
+    v.count_ = static_cast<std::uint32_t>(names.size());
     return v;
 }
 Val Val::self() { return Val(Kind::self); }
@@ -135,30 +163,34 @@ Ref Val::eval(const Ctx& c) const {
         case Kind::truth: return Ref::borrow(i_ ? Py_True : Py_False);
         case Kind::wx_attr: return c.wx(*c_);
         case Kind::wx_path: {
-            Ref v = c.wx(*names_[0]);
-            for (std::size_t i = 1; i < names_.size(); ++i) v = getattr(v, *names_[i]);
+            const Name* const* path = c.cells->names.data() + first_;
+            Ref v = c.wx(*path[0]);
+            for (std::uint32_t i = 1; i < count_; ++i) v = getattr(v, *path[i]);
             return v;
         }
         case Kind::translated: return c.tr(static_cast<const Text&>(*c_));
         case Kind::call:
         case Kind::method_call: {
             // The callee first, then the arguments, keyword values last, as Python does.
+            const Val* arg = c.cells->vals.data() + first_;
+            const Val* const end = arg + count_;
             Args a;
-            auto arg = args_.begin();
             a.push(kind_ == Kind::call ? arg->eval(c) : getattr(arg->eval(c), *c_));
-            for (++arg; arg != args_.end(); ++arg) a.push(arg->eval(c));
+            for (++arg; arg != end; ++arg) a.push(arg->eval(c));
             return oxb::call(std::move(a), obj_);
         }
         case Kind::list: {
-            Ref items = take(PyList_New(static_cast<Py_ssize_t>(texts_.size())));
-            for (std::size_t i = 0; i < texts_.size(); ++i)
-                PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), c.tr(*texts_[i]).release());
+            const Text* const* texts = c.cells->texts.data() + first_;
+            Ref items = take(PyList_New(static_cast<Py_ssize_t>(count_)));
+            for (std::uint32_t i = 0; i < count_; ++i)
+                PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), c.tr(*texts[i]).release());
             return items;
         }
         case Kind::flags: {
-            Ref acc = c.wx(*names_[0]);
-            for (std::size_t i = 1; i < names_.size(); ++i) {
-                Ref next = c.wx(*names_[i]);
+            const Name* const* names = c.cells->names.data() + first_;
+            Ref acc = c.wx(*names[0]);
+            for (std::uint32_t i = 1; i < count_; ++i) {
+                Ref next = c.wx(*names[i]);
                 acc = take(PyNumber_Or(acc.get(), next.get()));
             }
             return acc;

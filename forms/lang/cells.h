@@ -1,6 +1,8 @@
 // cells.h — the context of a running body and the cells its statements are made of: each
 // cell says how to produce one value, and evaluates in Python's left-to-right order.
 #pragma once
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "module/call.h"
@@ -8,10 +10,14 @@
 
 namespace oxb {
 
-// The running body: bound parameters (borrowed), the globals of the method, and locals.
+struct CellStore;
+
+// The running body: bound parameters (borrowed), the globals of the method, the parts of its
+// cells, and locals.
 struct Ctx {
     PyObject* const* params;
     PyObject* globals;
+    const CellStore* cells;
     Ref locals[max_locals];
 
     Ref param(int i) const { return Ref::borrow(params[i]); }
@@ -30,9 +36,38 @@ class Val;
 // A keyword argument of a call cell: NAME=VALUE.
 struct Kw;
 
-// One cell: how to produce a value when the statement that holds it runs. Literals and
-// keyword-name tuples are made when the cell is (once, at import) and shared by equal
-// ones, as a code object's constants are.
+// A list handed to a function that makes cells or statements: a braced list or a vector, read
+// while the call lasts and not kept.
+template <class T>
+class List {
+public:
+    List() = default;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winit-list-lifetime"  // a view for the call, on purpose
+#endif
+    List(std::initializer_list<T> items) : begin_(items.begin()), size_(items.size()) {}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+    List(const std::vector<T>& items) : begin_(items.data()), size_(items.size()) {}
+    List(const T* items, std::size_t size) : begin_(items), size_(size) {}
+    const T* begin() const { return begin_; }
+    const T* end() const { return begin_ + size_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const T& operator[](std::size_t i) const { return begin_[i]; }
+
+private:
+    const T* begin_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// One cell: how to produce a value when the statement that holds it runs. A cell is a few
+// words: what it is made of (a call's arguments, the names of wx.A.B or of flags, the texts of
+// a list) lies in the store of the plan it is made for, by position, so cells copy freely.
+// Literals and keyword-name tuples are made when the cell is (once, at import) and shared by
+// equal ones, as a code object's constants are.
 class Val {
 public:
     static Val integer(long v);                         // 20, -1
@@ -41,13 +76,13 @@ public:
     static Val truth(bool b);                           // True or False
     static Val tr(const Text& t);                       // _("text")
     static Val wx(const Name& n);                       // wx.N
-    static Val wx(std::vector<const Name*> path);       // wx.A.B, not called
-    static Val make(const Name& cls, std::vector<Val> args, std::vector<Kw> kw = {});  // wx.CLS(...)
-    static Val make(std::vector<const Name*> path, std::vector<Val> args, std::vector<Kw> kw = {});
-    static Val method(Val receiver, const Name& m, std::vector<Val> args, std::vector<Kw> kw = {});
-    static Val call(Val callee, std::vector<Val> args, std::vector<Kw> kw = {});  // CALLEE(...)
-    static Val flags(std::vector<const Name*> names);   // wx.A | wx.B | ...
-    static Val list(std::vector<const Text*> texts);    // [_("a"), _("b"), ...]
+    static Val wx(List<const Name*> path);              // wx.A.B, not called
+    static Val make(const Name& cls, List<Val> args, List<Kw> kw = {});  // wx.CLS(...)
+    static Val make(List<const Name*> path, List<Val> args, List<Kw> kw = {});
+    static Val method(Val receiver, const Name& m, List<Val> args, List<Kw> kw = {});
+    static Val call(Val callee, List<Val> args, List<Kw> kw = {});  // CALLEE(...)
+    static Val flags(List<const Name*> names);          // wx.A | wx.B | ...
+    static Val list(List<const Text*> texts);           // [_("a"), _("b"), ...]
     static Val self();                                  // self
     static Val param(int i);                            // a parameter: 1 is parent or event
     static Val attr(const Name& n);                     // self.N
@@ -56,21 +91,40 @@ public:
     Ref eval(const Ctx& c) const;
 
 private:
-    enum class Kind { constant, truth, wx_attr, wx_path, call, method_call, translated, flags, list, self,
-                      param, self_attr, local };
+    enum class Kind : unsigned char { constant, truth, wx_attr, wx_path, call, method_call, translated, flags,
+                                      list, self, param, self_attr, local };
     explicit Val(Kind k) : kind_(k) {}
     Kind kind_;
+    int i_ = 0;
+    // Its parts in the plan's store: a call's callee (or receiver), positional values and
+    // keyword values; the names of wx_path and flags; the texts of list.
+    std::uint32_t first_ = 0, count_ = 0;
     const Const* c_ = nullptr;
     PyObject* obj_ = nullptr;      // a literal, or a call's keyword names; owned by the pool
-    int i_ = 0;
-    std::vector<Val> args_;        // a call: callee (or receiver), positional values, keyword values
-    std::vector<const Name*> names_;
-    std::vector<const Text*> texts_;
 };
 
 struct Kw {
     const Name* name;
     Val value;
+};
+
+// The parts of one plan's cells.
+struct CellStore {
+    std::vector<Val> vals;
+    std::vector<const Name*> names;
+    std::vector<const Text*> texts;
+};
+
+// While it lives, the cells made go to `store`: a plan is made inside one.
+class Building {
+public:
+    explicit Building(CellStore& store);
+    ~Building();
+    Building(const Building&) = delete;
+    Building& operator=(const Building&) = delete;
+
+private:
+    CellStore* outer_;
 };
 
 // Fails the import with SystemError unless `i` is a slot of Ctx::locals.

@@ -41,9 +41,8 @@ const Signature finaliser = signature<1>(self_only);
 const Signature handler = signature<2>(handler_params);
 }  // namespace sig
 
-Stmt init_base(const Name& base, std::vector<Kw> kw) {
-    return expr_stmt(Val::call(Val::wx({&base, &names::dunder_init}), {Val::self(), Val::param(sig::parent)},
-                                  std::move(kw)));
+Stmt init_base(const Name& base, List<Kw> kw) {
+    return expr_stmt(Val::call(Val::wx({&base, &names::dunder_init}), {Val::self(), Val::param(sig::parent)}, kw));
 }
 
 Stmt init_panel_base() {

@@ -23,7 +23,7 @@ extern const Signature handler;
 }  // namespace sig
 
 // `wx.BASE.__init__(self, parent, KW=VALUE, ...)`: a form's first statement.
-Stmt init_base(const Name& base, std::vector<Kw> kw);
+Stmt init_base(const Name& base, List<Kw> kw);
 // `wx.Panel.__init__(self, parent, id=id, pos=pos, size=size, style=style, name=name)`.
 Stmt init_panel_base();
 

@@ -4,7 +4,7 @@
 namespace oxb {
 
 void Plan::run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const {
-    Ctx c{params, globals, {}};
+    Ctx c{params, globals, &cells_, {}};
     for (int k = 0; k < size(); ++k) {
         at.line = line::statement(def_line, k);
         stmts_[k].run(c);
@@ -24,17 +24,17 @@ void Stmt::run(Ctx& c) const {
     }
 }
 
-Stmt expr_stmt(Val value) { return {Stmt::Kind::expr, nullptr, 0, std::move(value)}; }
+Stmt expr_stmt(Val value) { return {Stmt::Kind::expr, nullptr, 0, value}; }
 
-Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args, std::vector<Kw> kw) {
-    return expr_stmt(Val::method(std::move(receiver), method, std::move(args), std::move(kw)));
+Stmt call_stmt(Val receiver, const Name& method, List<Val> args, List<Kw> kw) {
+    return expr_stmt(Val::method(receiver, method, args, kw));
 }
 
-Stmt store_stmt(const Name& attr, Val value) { return {Stmt::Kind::store, &attr, 0, std::move(value)}; }
+Stmt store_stmt(const Name& attr, Val value) { return {Stmt::Kind::store, &attr, 0, value}; }
 
 Stmt local_stmt(int local, Val value) {
     check_local_slot(local);
-    return {Stmt::Kind::local, nullptr, local, std::move(value)};
+    return {Stmt::Kind::local, nullptr, local, value};
 }
 
 }  // namespace oxb

@@ -22,19 +22,22 @@ struct Stmt {
 // The statements of one method body, in order; statement k runs on line::statement(def, k).
 class Plan final : public Body {
 public:
-    void add(Stmt s) { stmts_.push_back(std::move(s)); }
+    void add(Stmt s) { stmts_.push_back(s); }
+    CellStore& cells() { return cells_; }
     int size() const noexcept override { return static_cast<int>(stmts_.size()); }
     void run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const override;
     void stored_on_self(std::vector<const Name*>& out) const override;
 
 private:
     std::vector<Stmt> stmts_;
+    CellStore cells_;
 };
 
 // The engine's make_body for a body planned by `plan`.
 template <void (*plan)(Plan&)>
 std::unique_ptr<Body> planned() {
     auto p = std::make_unique<Plan>();
+    Building b(p->cells());
     plan(*p);
     return p;
 }
@@ -42,7 +45,7 @@ std::unique_ptr<Body> planned() {
 // `VALUE` as a statement of its own: a call whose result is dropped.
 Stmt expr_stmt(Val value);
 // `RECEIVER.METHOD(args..., kw=...)`: the receiver, then its method, then the arguments.
-Stmt call_stmt(Val receiver, const Name& method, std::vector<Val> args, std::vector<Kw> kw = {});
+Stmt call_stmt(Val receiver, const Name& method, List<Val> args, List<Kw> kw = {});
 // `self.ATTR = VALUE`.
 Stmt store_stmt(const Name& attr, Val value);
 // `LOCAL = VALUE`.

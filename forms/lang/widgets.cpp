@@ -8,16 +8,17 @@ namespace oxb {
 using namespace wxn;
 using V = Val;
 
-void plan_settings(Plan& plan, const Val& target, const std::vector<Setting>& settings) {
+void plan_settings(Plan& plan, const Val& target, List<Setting> settings) {
     for (const Setting& s : settings) plan.add(call_stmt(target, *s.method, s.args));
 }
 
-void plan_rows(Plan& plan, const Val& parent, int sizer, const std::vector<WidgetRow>& rows) {
+void plan_rows(Plan& plan, const Val& parent, int sizer, List<WidgetRow> rows) {
+    std::vector<Val> args;
     for (const WidgetRow& row : rows) {
         if (row.choices_local >= 0) plan.add(local_stmt(row.choices_local, V::list(row.choices)));
-        std::vector<Val> args{parent, V::wx(ID_ANY)};
+        args.assign({parent, V::wx(ID_ANY)});
         args.insert(args.end(), row.args.begin(), row.args.end());
-        plan.add(store_stmt(*row.attr, V::make(*row.cls, std::move(args))));
+        plan.add(store_stmt(*row.attr, V::make(*row.cls, args)));
         plan_settings(plan, V::attr(*row.attr), row.settings);
         plan.add(call_stmt(V::local(sizer), Add, {V::attr(*row.attr), row.proportion, row.flags, row.border}));
     }
@@ -29,7 +30,7 @@ void plan_set_sizer(Plan& plan, const Val& window, int sizer) {
     plan.add(call_stmt(V::local(sizer), Fit, {window}));
 }
 
-void plan_bindings(Plan& plan, const std::vector<Binding>& bindings) {
+void plan_bindings(Plan& plan, List<Binding> bindings) {
     for (const Binding& b : bindings)
         plan.add(call_stmt(b.window ? V::attr(*b.window) : V::self(), Bind, {V::wx(*b.binder), V::attr(*b.hook)}));
 }
@@ -46,7 +47,7 @@ void plan_item(Plan& plan, const Name& in, const MenuCommand& item) {
 
 }  // namespace
 
-void plan_menu(Plan& plan, const Name& menu, const std::vector<MenuEntry>& entries) {
+void plan_menu(Plan& plan, const Name& menu, List<MenuEntry> entries) {
     plan.add(store_stmt(menu, V::make(Menu, {})));
     for (const MenuEntry& e : entries) {
         if (e.own) {
@@ -61,9 +62,9 @@ void plan_menu(Plan& plan, const Name& menu, const std::vector<MenuEntry>& entri
     }
 }
 
-void plan_menu_bindings(Plan& plan, const std::vector<MenuEntry>& entries) {
+void plan_menu_bindings(Plan& plan, List<MenuEntry> entries) {
     for (const MenuEntry& e : entries) {
-        std::vector<const MenuCommand*> items = e.own ? std::vector<const MenuCommand*>{e.own} : e.items;
+        const List<const MenuCommand*> items = e.own ? List<const MenuCommand*>(&e.own, 1) : List<const MenuCommand*>(e.items);
         for (const MenuCommand* item : items)
             plan.add(call_stmt(V::self(), Bind, {V::wx(EVT_MENU), V::attr(item->hook)},
                                {{&id, V::method(V::attr(item->attr), GetId, {})}}));

@@ -25,10 +25,10 @@ struct WidgetRow {
 
 // Appends each row's statements, in order: the item list if any, then
 // `self.ATTR = wx.CLS(PARENT, wx.ID_ANY, args...)`, its settings, and `SIZER.Add(...)`.
-void plan_rows(Plan& plan, const Val& parent, int sizer, const std::vector<WidgetRow>& rows);
+void plan_rows(Plan& plan, const Val& parent, int sizer, List<WidgetRow> rows);
 
 // `TARGET.METHOD(args...)` for each setting, in order.
-void plan_settings(Plan& plan, const Val& target, const std::vector<Setting>& settings);
+void plan_settings(Plan& plan, const Val& target, List<Setting> settings);
 
 // `WINDOW.SetSizer(SIZER)`, `WINDOW.Layout()`, `SIZER.Fit(WINDOW)`.
 void plan_set_sizer(Plan& plan, const Val& window, int sizer);
@@ -39,7 +39,7 @@ struct Binding {
     const Name* binder;
     const Name* hook;
 };
-void plan_bindings(Plan& plan, const std::vector<Binding>& bindings);
+void plan_bindings(Plan& plan, List<Binding> bindings);
 
 // A command item of a menu: the attribute that holds it, its label, and the hook its command
 // reaches. The hook's name is also the name of its method.
@@ -57,8 +57,8 @@ struct MenuEntry {
 };
 
 // `self.MENU = wx.Menu()`, then each entry: its submenu and items, appended in order.
-void plan_menu(Plan& plan, const Name& menu, const std::vector<MenuEntry>& entries);
+void plan_menu(Plan& plan, const Name& menu, List<MenuEntry> entries);
 // `self.Bind(wx.EVT_MENU, self.HOOK, id=self.ITEM.GetId())` for every item, in menu order.
-void plan_menu_bindings(Plan& plan, const std::vector<MenuEntry>& entries);
+void plan_menu_bindings(Plan& plan, List<MenuEntry> entries);
 
 }  // namespace oxb
