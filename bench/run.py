@@ -8,6 +8,7 @@ one is missed. Absolute times are noisy on shared machines; the ratios are what 
 """
 import argparse
 import datetime
+import glob
 import importlib.machinery
 import importlib.util
 import json
@@ -160,8 +161,11 @@ def measure_construction(table, paths, quick):
 # --- figures of whole processes -----------------------------------------------------
 
 def compiled_plain_dir(tmp):
-    """plain_forms.py and its byte code in a directory of their own, with a check that the
-    import really loads the byte code and does not compile the source again."""
+    """plain_forms.py and its byte code in a directory of their own (an import lists the
+    directory it finds a module in: nothing else may lie there), with a check that the import
+    really loads the byte code and does not compile the source again."""
+    tmp = os.path.join(tmp, "plain")
+    os.mkdir(tmp)
     src = shutil.copy2(sides.REFERENCE_FILE, tmp)
     py_compile.compile(src, cfile=importlib.util.cache_from_source(src), doraise=True)
     loader = importlib.machinery.SourceFileLoader("plain_forms", src)
@@ -323,6 +327,16 @@ def interpreter_events(version):
     return [("real", "wx event")] + [("real", k) for k in kinds] if version == "3.11" else [("stand-in", k) for k in kinds]
 
 
+def module_alone(build, tmp, version):
+    """The built module in a directory of its own, as the plain forms are for their import."""
+    where = os.path.join(tmp, f"module-{version}")
+    if not os.path.isdir(where):
+        os.mkdir(where)
+        for so in glob.glob(os.path.join(build, "oxb_wxctrls*.so")):
+            shutil.copy2(so, where)
+    return where
+
+
 def measure_matrix(table, interpreters, plain_dir, tmp, quick):
     """Per interpreter: a bound hook called from C with one positional event, as wx calls its
     handlers, and from a loop in Python code; and the import of the module alone, wx, wx.xrc,
@@ -337,7 +351,8 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
                                                                   side, caller, str(n)]
         wx_kind = "real" if version == "3.11" else "stand-in"
         for side in sides.SIDES:
-            jobs["import", version, side] = [python, COUNT, "import", build, plain_dir, wx_kind, side]
+            jobs["import", version, side] = [python, COUNT, "import", module_alone(build, tmp, version), plain_dir,
+                                             wx_kind, side]
     with ThreadPoolExecutor(os.cpu_count()) as pool:
         futures = {k: pool.submit(count_parts, a, os.path.join(tmp, "count." + ".".join(k).replace(" ", "_")))
                    for k, a in jobs.items()}
@@ -367,14 +382,15 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
                        "first, against the plain forms' import from their byte code")
 
 
-def measure_import_cpu(table, interpreters, plain_dir, quick):
+def measure_import_cpu(table, interpreters, plain_dir, tmp, quick):
     rounds = 3 if quick else 15
     for version, (python, build) in interpreters.items():
         wx_kind = "real" if version == "3.11" else "stand-in"
         samples = {side: [] for side in sides.SIDES}
         for r in range(rounds):
             for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
-                done = run_child([python, COUNT, "import-cpu", build, plain_dir, wx_kind, side], stdout=subprocess.PIPE)
+                done = run_child([python, COUNT, "import-cpu", module_alone(build, tmp, version), plain_dir, wx_kind,
+                                  side], stdout=subprocess.PIPE)
                 samples[side].append(float(done.stdout))
         cpu = {side: statistics.median(v) for side, v in samples.items()}
         table.info_row(f"import of the module alone, {version} (CPU time)", cpu["module"], cpu["plain"], "s", "—")
@@ -411,7 +427,7 @@ def main():
         if not opts.skip_callgrind:
             measure_share(table, paths, tmp, opts.quick)
             measure_matrix(table, interpreters, paths["plain"], tmp, opts.quick)
-        measure_import_cpu(table, interpreters, paths["plain"], opts.quick)
+        measure_import_cpu(table, interpreters, paths["plain"], tmp, opts.quick)
         versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
                                   stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
 

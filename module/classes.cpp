@@ -2,7 +2,7 @@
 #include "module/classes.h"
 
 #include <cstring>
-#include <memory>
+#include <iterator>
 #include <set>
 #include <vector>
 
@@ -20,7 +20,8 @@ namespace {
 struct ClassRecord {
     Ref name;
     int line = 0;
-    std::vector<std::unique_ptr<MethodInfo>> methods;
+    // Room for every method is made first: method objects point at their record.
+    std::vector<MethodInfo> methods;
     Ref first_line;         // __firstlineno__, where the class statement stores it
     Ref static_attributes;  // __static_attributes__, likewise
 };
@@ -47,20 +48,30 @@ Ref varnames_of(const MethodDef& def) {
     return varnames;
 }
 
-std::unique_ptr<MethodInfo> make_record(const FormDef& form, const MethodDef& def, int def_line) {
-    auto m = std::make_unique<MethodInfo>();
+void fill_record(MethodInfo* m, const FormDef& form, const MethodDef& def, int def_line) {
     m->def = &def;
     m->sig = def.signature;
     m->def_line = def_line;
     m->name = Ref::borrow(def.name->get());
-    m->qualname = take(PyUnicode_FromFormat("%s.%U", form.name, m->name.get()));
-    m->entry = std::string("oxb_wxctrls.") + form.name + "." + def.name->text();
+    // The entry's name is the module's name, then the qualified name.
+    const char* const parts[] = {names::module_name.text(), ".", form.name, ".", def.name->text()};
+    std::size_t length = 0, qualified = 0;
+    for (std::size_t k = 0; k < std::size(parts); ++k) {
+        const std::size_t n = std::strlen(parts[k]);
+        if (length + n >= sizeof m->entry) {
+            PyErr_Format(PyExc_SystemError, "oxb_wxctrls: the name %s.%s is too long", form.name, def.name->text());
+            throw Fail{};
+        }
+        std::memcpy(m->entry + length, parts[k], n);
+        length += n;
+        if (k == 1) qualified = length;  // the qualified name starts after the module's
+    }
+    m->qualname = take(PyUnicode_FromStringAndSize(m->entry + qualified, static_cast<Py_ssize_t>(length - qualified)));
     Ref varnames = varnames_of(def);
     m->code = take(compat::new_code(m->sig->n_params, varnames.get(), m->name.get(),
                                     m->qualname.get(), process.filename, def_line,
                                     process.empty_bytes, process.empty_tuple));
     if (def.make_body) m->body = def.make_body();
-    return m;
 }
 
 struct ByText {
@@ -71,8 +82,8 @@ struct ByText {
 // for a class statement. UTF-8 byte order is code point order.
 Ref static_attributes_of(const ClassRecord& rec) {
     std::vector<const Name*> attrs;
-    for (const auto& m : rec.methods)
-        if (m->body) m->body->stored_on_self(attrs);
+    for (const MethodInfo& m : rec.methods)
+        if (m.body) m.body->stored_on_self(attrs);
     const std::set<const Name*, ByText> stored(attrs.begin(), attrs.end());
     Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(stored.size())));
     Py_ssize_t i = 0;
@@ -142,9 +153,11 @@ void make_method_records() {
         const FormDef& form = *forms.forms[f];
         made[f].name = take(PyUnicode_InternFromString(form.name));
         made[f].line = at++;
+        made[f].methods.reserve(form.methods.size());
         for (const MethodDef& def : form.methods) {
-            made[f].methods.push_back(make_record(form, def, at));
-            at = line::statement(at, made[f].methods.back()->body_lines());
+            MethodInfo& m = made[f].methods.emplace_back();
+            fill_record(&m, form, def, at);
+            at = line::statement(at, m.body_lines());
         }
         if constexpr (compat::class_body_stores_first_line)
             made[f].first_line = take(PyLong_FromLong(made[f].line));
@@ -153,6 +166,16 @@ void make_method_records() {
     }
     records = std::move(made);
 }
+
+namespace {
+
+// A store into the class namespace, as the class body's STORE_NAME makes it: straight into an
+// exact dict, through the mapping protocol otherwise.
+void store_name(PyObject* ns, PyObject* name, PyObject* value) {
+    check(PyDict_CheckExact(ns) ? PyDict_SetItem(ns, name, value) : PyObject_SetItem(ns, name, value));
+}
+
+}  // namespace
 
 void create_class(int index, PyObject* ns, Location& at) {
     const FormDef& form = *registered_forms().forms[index];
@@ -164,24 +187,24 @@ void create_class(int index, PyObject* ns, Location& at) {
     Ref meta = most_derived_metaclass(bases);
     Ref prepare = compat::optional_attr(meta.get(), names::dunder_prepare.get());
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
-    check(PyObject_SetItem(body.get(), names::dunder_module.get(), names::module_name.get()));
-    check(PyObject_SetItem(body.get(), names::dunder_qualname.get(), rec.name.get()));
+    store_name(body.get(), names::dunder_module.get(), names::module_name.get());
+    store_name(body.get(), names::dunder_qualname.get(), rec.name.get());
     if constexpr (compat::class_body_stores_first_line)
-        check(PyObject_SetItem(body.get(), names::dunder_firstlineno.get(), rec.first_line.get()));
-    if (changed) check(PyObject_SetItem(body.get(), names::dunder_orig_bases.get(), original.get()));
-    for (const auto& m : rec.methods) {
-        at.line = m->def_line;
-        Ref method = new_method(*m, ns);
-        if (m->sig->make_defaults) {
+        store_name(body.get(), names::dunder_firstlineno.get(), rec.first_line.get());
+    if (changed) store_name(body.get(), names::dunder_orig_bases.get(), original.get());
+    for (const MethodInfo& m : rec.methods) {
+        at.line = m.def_line;
+        Ref method = new_method(m, ns);
+        if (m.sig->make_defaults) {
             Ref defaults[max_defaults];
-            m->sig->make_defaults(ns, defaults);
+            m.sig->make_defaults(ns, defaults);
             set_defaults(method.get(), defaults);
         }
-        check(PyObject_SetItem(body.get(), m->name.get(), method.get()));
+        store_name(body.get(), m.name.get(), method.get());
     }
     // Still at the last method's line: the class statement's own store carries it too.
     if constexpr (compat::class_body_stores_static_attributes)
-        check(PyObject_SetItem(body.get(), names::dunder_static_attributes.get(), rec.static_attributes.get()));
+        store_name(body.get(), names::dunder_static_attributes.get(), rec.static_attributes.get());
     at.line = rec.line;
     Ref cls = call({std::move(meta), rec.name, std::move(bases), std::move(body)});
     check(PyDict_SetItem(ns, rec.name.get(), cls.get()));

@@ -108,7 +108,7 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
 }
 
 Location location(const MethodObject* self, int line) noexcept {
-    return {self->info->entry.c_str(), self->globals, line};
+    return {self->info->entry, self->globals, line};
 }
 
 PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,

@@ -1,7 +1,6 @@
 // method.h — the method objects behind every method of the form classes.
 #pragma once
 #include <memory>
-#include <string>
 
 #include "module/form.h"
 #include "module/ref.h"
@@ -16,7 +15,7 @@ struct MethodInfo {
     Ref name;                     // bare method name
     Ref qualname;                 // Class.method
     Ref code;
-    std::string entry;            // "oxb_wxctrls.Class.method", the traceback entry's name
+    char entry[128] = {};         // "oxb_wxctrls.Class.method", the traceback entry's name
     std::unique_ptr<Body> body;   // MethodKind::body only
     // Lines its body takes: a hook's and a finaliser's take one.
     int body_lines() const { return body ? body->size() : 1; }

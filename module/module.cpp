@@ -1,5 +1,7 @@
 // module.cpp — the import: the exported entries, the create step and the exec step.
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "module/call.h"
 #include "module/classes.h"
@@ -8,6 +10,14 @@
 #include "module/names.h"
 #include "module/process.h"
 #include "module/traceback.h"
+
+// The C++ runtime linked into the module ends the process with abort() on an exception nothing
+// catches (none can escape: every entry catches all it throws), rather than through its verbose
+// handler, which would bring the demangler and stdio into the module and give the dynamic
+// linker their symbols to resolve at every import.
+namespace __cxxabiv1 {
+std::terminate_handler __terminate_handler = std::abort;
+}  // namespace __cxxabiv1
 
 namespace oxb {
 
@@ -137,7 +147,11 @@ int exec(PyObject* module) noexcept {
     PyObject* ns = PyModule_GetDict(module);
     Location at{"init oxb_wxctrls", ns};  // no entry until the constants exist
     try {
-        Ref builtins = take(PyImport_ImportModule("builtins"));
+        // The loaded builtins module, as the interpreter keeps it; imported only if it is not.
+        Ref name = take(PyUnicode_InternFromString("builtins"));
+        PyObject* loaded = PyImport_GetModule(name.get());
+        if (!loaded && PyErr_Occurred()) throw Fail{};
+        Ref builtins = loaded ? Ref::steal(loaded) : take(PyImport_Import(name.get()));
         check(PyObject_SetAttrString(module, "__builtins__", builtins.get()));
         if (!process.builtins) process.builtins = Py_NewRef(PyModule_GetDict(builtins.get()));
         warn_on_version_mismatch();

@@ -52,7 +52,7 @@ void plan_init(Plan& p) {
                           V::flags({&TE_CENTER, &TE_READONLY})},
                          {}, num(proportion), flags, num(5)};
     };
-    auto check_box = [&](const Name& attr, const Text& text, std::vector<Setting> settings) {
+    auto check_box = [&](const Name& attr, const Text& text, Settings settings) {
         return WidgetRow{&attr, &CheckBox, {V::tr(text), pos, default_size, plain}, std::move(settings),
                          plain, all_expand, num(5)};
     };

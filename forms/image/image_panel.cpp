@@ -28,7 +28,7 @@ void plan_assist_bar(Plan& p) {
                          {{&SetSelection, {num(0)}}}, num(0), centred, num(2),
                          local, std::move(items)};
     };
-    auto check_box = [&](const Name& attr, const Text& label, std::vector<Setting> settings) {
+    auto check_box = [&](const Name& attr, const Text& label, Settings settings) {
         return WidgetRow{&attr, &CheckBox, {V::tr(label), V::wx(DefaultPosition), V::wx(DefaultSize), num(0)},
                          std::move(settings), num(0), centred, num(5)};
     };

@@ -2,7 +2,7 @@
 #include "forms/lang/cells.h"
 
 #include <map>
-#include <string>
+#include <string_view>
 
 #include "forms/lang/wxnames.h"
 #include "module/names.h"
@@ -45,9 +45,13 @@ PyObject* pooled(const Key& key, PyObject* (*make)(const Key&)) {
 
 PyObject* new_int(const long& v) { return PyLong_FromLong(v); }
 PyObject* new_float(const double& v) { return PyFloat_FromDouble(v); }
-PyObject* new_str(const std::string& s) {
+PyObject* new_str(const std::string_view& s) {
     return PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size()));
 }
+
+// The integers every form uses (sizes, borders, proportions, -1): found by their value.
+constexpr long small_min = -5, small_max = 256;
+PyObject* small_ints[small_max - small_min + 1];
 PyObject* new_kwnames(const std::vector<const Name*>& names) {
     Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(names.size())));
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -57,9 +61,19 @@ PyObject* new_kwnames(const std::vector<const Name*>& names) {
 
 }  // namespace
 
-Val Val::integer(long v) { Val c(Kind::constant); c.obj_ = pooled(v, new_int); return c; }
+Val Val::integer(long v) {
+    Val c(Kind::constant);
+    if (v < small_min || v > small_max) {
+        c.obj_ = pooled(v, new_int);
+    } else {
+        PyObject*& slot = small_ints[v - small_min];
+        if (!slot) slot = take(PyLong_FromLong(v)).release();
+        c.obj_ = slot;
+    }
+    return c;
+}
 Val Val::real(double v) { Val c(Kind::constant); c.obj_ = pooled(v, new_float); return c; }
-Val Val::str(const char* utf8) { Val c(Kind::constant); c.obj_ = pooled(std::string(utf8), new_str); return c; }
+Val Val::str(const char* utf8) { Val c(Kind::constant); c.obj_ = pooled(std::string_view(utf8), new_str); return c; }
 Val Val::truth(bool b) { Val v(Kind::truth); v.i_ = b; return v; }
 Val Val::tr(const Text& t) { Val v(Kind::translated); v.c_ = &t; return v; }
 Val Val::wx(const Name& n) { Val v(Kind::wx_attr); v.c_ = &n; return v; }
@@ -93,6 +107,11 @@ std::uint32_t append(std::vector<T>& to, List<T> items) {
 }
 
 }  // namespace
+
+void beyond_capacity(const char* what) {
+    check_capacity(false, what);
+    throw Fail{};  // not reached: check_capacity throws
+}
 
 Building::Building(CellStore& store) : outer_(building) { building = &store; }
 Building::~Building() { building = outer_; }

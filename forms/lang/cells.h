@@ -1,6 +1,7 @@
 // cells.h — the context of a running body and the cells its statements are made of: each
 // cell says how to produce one value, and evaluates in Python's left-to-right order.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -63,6 +64,29 @@ private:
     std::size_t size_ = 0;
 };
 
+// Fails the import with SystemError: a list of a form's tables holds more than its room.
+[[noreturn]] void beyond_capacity(const char* what);
+
+// A short list kept in place, for the tables a form is written in: its items are copied in, and
+// it takes no memory of its own. Reads as a List.
+template <class T, std::size_t N>
+class Few {
+public:
+    static constexpr std::size_t capacity = N;
+    Few() = default;
+    Few(std::initializer_list<T> items) : size_(items.size()) {
+        if (items.size() > N) beyond_capacity("a form table's list is longer than its room");
+        std::copy(items.begin(), items.end(), items_);
+    }
+    operator List<T>() const { return List<T>(items_, size_); }
+    const T* begin() const { return items_; }
+    const T* end() const { return items_ + size_; }
+
+private:
+    T items_[N];
+    std::size_t size_ = 0;
+};
+
 // One cell: how to produce a value when the statement that holds it runs. A cell is a few
 // words: what it is made of (a call's arguments, the names of wx.A.B or of flags, the texts of
 // a list) lies in the store of the plan it is made for, by position, so cells copy freely.
@@ -72,7 +96,7 @@ class Val {
 public:
     static Val integer(long v);                         // 20, -1
     static Val real(double v);                          // 0.0
-    static Val str(const char* utf8);                   // "100", untranslated
+    static Val str(const char* utf8);                   // "100", untranslated; a literal
     static Val truth(bool b);                           // True or False
     static Val tr(const Text& t);                       // _("text")
     static Val wx(const Name& n);                       // wx.N
@@ -87,6 +111,9 @@ public:
     static Val param(int i);                            // a parameter: 1 is parent or event
     static Val attr(const Name& n);                     // self.N
     static Val local(int i);                            // a local of the body
+
+    // An empty place in a list kept in place (see Few); it is never a statement's part.
+    Val() : kind_(Kind::truth) {}
 
     Ref eval(const Ctx& c) const;
 

@@ -3,6 +3,14 @@
 
 namespace oxb {
 
+// Room for most of what a constructor's plan takes, so that making one seldom moves its lists.
+Plan::Plan() {
+    stmts_.reserve(64);
+    cells_.vals.reserve(256);
+    cells_.names.reserve(32);
+    cells_.texts.reserve(16);
+}
+
 void Plan::run(PyObject* const* params, PyObject* globals, int def_line, Location& at) const {
     Ctx c{params, globals, &cells_, {}};
     for (int k = 0; k < size(); ++k) {

@@ -22,6 +22,7 @@ struct Stmt {
 // The statements of one method body, in order; statement k runs on line::statement(def, k).
 class Plan final : public Body {
 public:
+    Plan();
     void add(Stmt s) { stmts_.push_back(s); }
     CellStore& cells() { return cells_; }
     int size() const noexcept override { return static_cast<int>(stmts_.size()); }

@@ -13,12 +13,12 @@ void plan_settings(Plan& plan, const Val& target, List<Setting> settings) {
 }
 
 void plan_rows(Plan& plan, const Val& parent, int sizer, List<WidgetRow> rows) {
-    std::vector<Val> args;
     for (const WidgetRow& row : rows) {
         if (row.choices_local >= 0) plan.add(local_stmt(row.choices_local, V::list(row.choices)));
-        args.assign({parent, V::wx(ID_ANY)});
-        args.insert(args.end(), row.args.begin(), row.args.end());
-        plan.add(store_stmt(*row.attr, V::make(*row.cls, args)));
+        // wx.CLS(PARENT, wx.ID_ANY, args...)
+        Val args[2 + decltype(row.args)::capacity] = {parent, V::wx(ID_ANY)};
+        const std::size_t n = std::copy(row.args.begin(), row.args.end(), args + 2) - args;
+        plan.add(store_stmt(*row.attr, V::make(*row.cls, List<Val>(args, n))));
         plan_settings(plan, V::attr(*row.attr), row.settings);
         plan.add(call_stmt(V::local(sizer), Add, {V::attr(*row.attr), row.proportion, row.flags, row.border}));
     }

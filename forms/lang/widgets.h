@@ -9,15 +9,16 @@ namespace oxb {
 
 // A call on an object made just before: OBJECT.METHOD(args...).
 struct Setting {
-    const Name* method;
-    std::vector<Val> args;
+    const Name* method = nullptr;
+    Few<Val, 3> args;
 };
+using Settings = Few<Setting, 4>;
 
 struct WidgetRow {
     const Name* attr;
     const Name* cls;
-    std::vector<Val> args;          // constructor arguments after the parent and wx.ID_ANY
-    std::vector<Setting> settings;
+    Few<Val, 8> args;               // constructor arguments after the parent and wx.ID_ANY
+    Settings settings;
     Val proportion, flags, border;  // SIZER.Add(self.ATTR, proportion, flags, border)
     int choices_local = -1;         // when set: LOCAL = [_(item), ...] just before the widget
     std::vector<const Text*> choices = {};
