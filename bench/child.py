@@ -14,6 +14,7 @@ other processes take while this one waits for a core belongs to neither side. Wo
 beside this process on the same core still slows it, in bursts; so every sample is the best
 of BEST_OF back-to-back runs, which a burst seldom covers whole.
 """
+import gc
 import json
 import os
 import sys
@@ -163,7 +164,11 @@ def main(argv):
     if mode == "build":
         # The two calls mark the builds for callgrind (--dump-before=wxGetProcessId()): a
         # call nothing else in wx makes, and one that costs next to nothing itself.
+        # The collector stays off while the builds are counted, as timeit keeps it off: when it
+        # runs depends on the whole heap, not on the form.
         name, count = argv[4], int(argv[5])
+        gc.collect()
+        gc.disable()
         wx.GetProcessId()
         forms += [getattr(mod, name)(frame) for _ in range(count)]
         wx.GetProcessId()

@@ -89,8 +89,8 @@ def pooled(samples_per_process):
     return out
 
 
-def run_child(cmd, **kw):
-    done = subprocess.run(cmd, env=child_env(), stderr=subprocess.PIPE, text=True, **kw)
+def run_child(cmd, env=None, **kw):
+    done = subprocess.run(cmd, env=env or child_env(), stderr=subprocess.PIPE, text=True, **kw)
     if done.returncode:
         raise SystemExit(f"{' '.join(cmd)} failed with {done.returncode}:\n{done.stderr[-3000:]}")
     sys.stderr.write(done.stderr)
@@ -270,9 +270,15 @@ def instructions_by_object(path):
 MARK = "wxGetProcessId()"
 
 
+def counted_env():
+    """A child's environment for callgrind: with one hash seed, every run of a program runs the
+    same instructions, so that a count differs only where the program does."""
+    return {**child_env(), "PYTHONHASHSEED": "0"}
+
+
 def callgrind_run(args, out):
     run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--dump-before={MARK}",
-               f"--callgrind-out-file={out}", sys.executable, CHILD, *args], stdout=subprocess.DEVNULL)
+               f"--callgrind-out-file={out}", sys.executable, CHILD, *args], env=counted_env(), stdout=subprocess.DEVNULL)
     return instructions_by_object(out + ".2")
 
 
@@ -311,7 +317,7 @@ COUNT = os.path.join(BENCH_DIR, "count.py")
 def count_parts(args, out):
     """Instructions in each part callgrind wrote between count.py's marks: [part 2, part 3, …]."""
     run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", "--dump-before=getppid",
-               f"--callgrind-out-file={out}", *args], stdout=subprocess.DEVNULL)
+               f"--callgrind-out-file={out}", *args], env=counted_env(), stdout=subprocess.DEVNULL)
     parts = []
     for k in range(2, 10):
         if not os.path.exists(f"{out}.{k}"):
