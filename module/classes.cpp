@@ -67,12 +67,25 @@ void fill_record(MethodInfo* m, const FormDef& form, const MethodDef& def, int d
         if (k == 1) qualified = length;  // the qualified name starts after the module's
     }
     m->qualname = take(PyUnicode_FromStringAndSize(m->entry + qualified, static_cast<Py_ssize_t>(length - qualified)));
-    Ref varnames = varnames_of(def);
-    m->code = take(compat::new_code(m->sig->n_params, varnames.get(), m->name.get(),
-                                    m->qualname.get(), process.filename, def_line,
-                                    process.empty_bytes, process.empty_tuple));
     if (def.make_body) m->body = def.make_body();
 }
+
+}  // namespace
+
+PyObject* code_of(const MethodInfo& m) noexcept {
+    if (!m.code) {
+        try {
+            Ref varnames = varnames_of(*m.def);
+            m.code = take(compat::new_code(m.sig->n_params, varnames.get(), m.name.get(), m.qualname.get(),
+                                           process.filename, m.def_line, process.empty_bytes, process.empty_tuple));
+        } catch (const Fail&) {
+            return nullptr;
+        }
+    }
+    return Py_NewRef(m.code.get());
+}
+
+namespace {
 
 struct ByText {
     bool operator()(const Name* a, const Name* b) const { return std::strcmp(a->text(), b->text()) < 0; }

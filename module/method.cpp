@@ -241,7 +241,7 @@ PyObject* get_qualname(PyObject* op, void*) noexcept {
 }
 PyObject* get_module(PyObject*, void*) noexcept { return Py_NewRef(names::module_name.ready()); }
 PyObject* get_doc(PyObject*, void*) noexcept { Py_RETURN_NONE; }
-PyObject* get_code(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->info->code.get()); }
+PyObject* get_code(PyObject* op, void*) noexcept { return code_of(*as_method(op)->info); }
 PyObject* get_globals(PyObject* op, void*) noexcept { return Py_NewRef(as_method(op)->globals); }
 
 PyObject* get_defaults(PyObject* op, void*) noexcept {

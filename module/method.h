@@ -14,12 +14,16 @@ struct MethodInfo {
     int def_line = 0;             // first line of the code object
     Ref name;                     // bare method name
     Ref qualname;                 // Class.method
-    Ref code;
+    mutable Ref code;             // made when __code__ is first read: code_of()
     char entry[128] = {};         // "oxb_wxctrls.Class.method", the traceback entry's name
     std::unique_ptr<Body> body;   // MethodKind::body only
     // Lines its body takes: a hook's and a finaliser's take one.
     int body_lines() const { return body ? body->size() : 1; }
 };
+
+// The method's code object (a new reference), made the first time it is asked for; nullptr with an
+// error set. Only introspection reads it: a method object runs without one.
+PyObject* code_of(const MethodInfo& m) noexcept;
 
 // Makes the method-object type once per process.
 void make_method_type();

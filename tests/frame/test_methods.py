@@ -44,6 +44,7 @@ def test_method_attributes_and_code(cls_name, name):
     assert (f.__name__, f.__qualname__, f.__module__, f.__doc__) == (name, f"{cls_name}.{name}", "oxb_wxctrls", None)
     assert f.__globals__ is vars(oxb_wxctrls)
     code = f.__code__
+    assert f.__code__ is code  # as a function's: one code object, whenever it is read
     local_names = REGISTRY[cls_name][2] if name == "__init__" else ()
     assert (code.co_name, code.co_filename) == (name, "wxctrls")
     assert code.co_argcount == len(params(cls_name, name))
