@@ -35,28 +35,31 @@ class Table:
         self.rows = []
         self.notes = []
 
-    def ratio_row(self, figure, module, plain, unit, limit):
+    # Every row names the interpreter it was measured on: the whole-form figures need real wx,
+    # which only Debian's 3.11 has.
+    def ratio_row(self, figure, module, plain, unit, limit, interpreter="3.11"):
         ratio = module / plain
-        self.rows.append((figure, fmt(module, unit), fmt(plain, unit), f"{ratio:.3f}", f"≤ {limit}",
+        self.rows.append((figure, interpreter, fmt(module, unit), fmt(plain, unit), f"{ratio:.3f}", f"≤ {limit}",
                           "PASS" if ratio <= limit else "MISS"))
 
-    def info_row(self, figure, module, plain, unit, beside):
+    def info_row(self, figure, module, plain, unit, beside, interpreter="3.11"):
         """A figure shown with what it is to be read against, and no verdict."""
-        self.rows.append((figure, fmt(module, unit), fmt(plain, unit), f"{module / plain:.3f}", beside, "—"))
+        self.rows.append((figure, interpreter, fmt(module, unit), fmt(plain, unit), f"{module / plain:.3f}", beside,
+                          "—"))
 
-    def share_row(self, figure, share, limit):
-        self.rows.append((figure, f"{share * 100:.2f} %", "—", "—", f"< {limit:g} %",
+    def share_row(self, figure, share, limit, interpreter="3.11"):
+        self.rows.append((figure, interpreter, f"{share * 100:.2f} %", "—", "—", f"< {limit:g} %",
                           "PASS" if share * 100 < limit else "MISS"))
 
     def missed(self):
-        return [r[0] for r in self.rows if r[-1] == "MISS"]
+        return [f"{r[0]} ({r[1]})" for r in self.rows if r[-1] == "MISS"]
 
     def print(self, header):
         print()
         print(header)
         print()
-        print("| figure | module | plain Python | ratio | target | result |")
-        print("|---|---|---|---|---|---|")
+        print("| figure | interpreter | module | plain Python | ratio | target | result |")
+        print("|---|---|---|---|---|---|---|")
         for r in self.rows:
             print("| " + " | ".join(r) + " |")
         if self.notes:
@@ -373,14 +376,14 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
             for caller, how in (("c", "called from C, as wx calls it"), ("python", "called from Python code")):
                 cost = {side: per_call(version, event, caller, side) - per_call(version, event, caller, "skip")
                         for side in sides.SIDES}
-                figure = f"bound hook {how}, {version}, {event} (instructions)"
+                figure = f"bound hook {how}, {event} (instructions)"
                 if caller == "c":
-                    table.ratio_row(figure, cost["module"], cost["plain"], "instr", 0.75)
+                    table.ratio_row(figure, cost["module"], cost["plain"], "instr", 0.75, version)
                 else:
-                    table.info_row(figure, cost["module"], cost["plain"], "instr", "—")
+                    table.info_row(figure, cost["module"], cost["plain"], "instr", "—", version)
         imports = {side: parts["import", version, side][0] for side in sides.SIDES}
-        table.ratio_row(f"import of the module alone, {version} (instructions)", imports["module"],
-                        imports["plain"], "instr", 1.0)
+        table.ratio_row("import of the module alone (instructions)", imports["module"], imports["plain"], "instr",
+                        1.0, version)
     table.notes.append(f"bound hooks: instructions per call of `hook(event)` less those of the event's own Skip "
                        f"called the same way, from a count of {n} calls and one of {2 * n}; on 3.11 with wxPython, on "
                        f"the others with the tests' stand-in wx; every event's Skip is a C method")
@@ -399,7 +402,7 @@ def measure_import_cpu(table, interpreters, plain_dir, tmp, quick):
                                   side], stdout=subprocess.PIPE)
                 samples[side].append(float(done.stdout))
         cpu = {side: statistics.median(v) for side, v in samples.items()}
-        table.info_row(f"import of the module alone, {version} (CPU time)", cpu["module"], cpu["plain"], "s", "—")
+        table.info_row("import of the module alone (CPU time)", cpu["module"], cpu["plain"], "s", "—", version)
 
 
 def main():
