@@ -9,7 +9,8 @@ os.getppid(), which nothing else here makes: callgrind, told to dump its counts 
 (--dump-before=getppid), writes what ran between two marks into a part file of its own.
 In `hook`, SIDE is module, plain (the same hook in Python) or skip (the event's own Skip,
 bound once), EVENT one of EVENTS, and CALLER how the hook is called: "c", from C with one
-positional argument as wx calls its handlers, or "python", from a loop in a def.
+positional argument as wx calls its handlers, "python", from a loop in a def, or "wx", by wx's
+ProcessWindowEvent on the window it is bound to (real wx only).
 """
 import os
 import sys
@@ -76,7 +77,17 @@ def hook(build, wx_kind, event_kind, side, caller, n):
     else:
         call, args = getattr(owner[side], "on_mouse_motion"), (event,)
 
-    if caller == "c":
+    if caller == "wx":
+        # Through wx's own dispatch: a motion event processed on the image area, which the
+        # form bound to the hook.
+        window = owner[side].ui_image
+        event = wx.MouseEvent(wx.wxEVT_MOTION)
+        event.SetEventObject(window)
+
+        def run(k):
+            for _ in range(k):
+                window.ProcessWindowEvent(event)
+    elif caller == "c":
         def run(k):
             deque(starmap(call, repeat(args, k)), 0)
     elif side == "skip":

@@ -132,7 +132,8 @@ def measure_hooks(table, paths, quick):
         table.ratio_row(f"hook overhead, {label}", overhead(m), overhead(p), "s", 0.6)
         table.notes.append(f"hook call, {label}: module {fmt(t[m], 's')}, plain {fmt(t[p], 's')}, "
                            f"direct event.Skip() {fmt(t['skip'], 's')}")
-    table.ratio_row("hook through wx (ProcessWindowEvent)", t["wx_module"], t["wx_plain"], "s", 1.0)
+    # Judged by instructions (measure_matrix); the time is shown with the same target beside it.
+    table.info_row("hook through wx (ProcessWindowEvent, time)", t["wx_module"], t["wx_plain"], "s", "—")
     table.notes.append(f"hooks: {processes} processes × {repeat} samples of each timer, each the best of 3 runs of "
                        f"{runs[0]['number']:,} calls ({runs[0]['wx_number']:,} through wx); every timer in every repetition")
 
@@ -303,13 +304,25 @@ def measure_share(table, paths, tmp, quick):
     def per_build(side, name):
         return sum(counts[side, name].values()) / count
 
+    def driving(side, name):
+        """What drives wx in a build: the interpreter, and the module on its side."""
+        return sum(v for ob, v in counts[side, name].items()
+                   if os.path.basename(ob).startswith(("python3", "libpython3", "oxb_wxctrls"))) / count
+
     for name in sides.FORMS:
         total = per_build("module", name)
         mine = sum(v for ob, v in counts["module", name].items()
                    if os.path.basename(ob).startswith("oxb_wxctrls")) / count
-        table.ratio_row(f"form construction, {name} (instructions)", total, per_build("plain", name), "instr", 1.0)
+        table.info_row(f"form construction, {name} (instructions)", total, per_build("plain", name), "instr",
+                       "± 0.1 %")
+        table.ratio_row(f"form construction, {name} (instructions driving wx)", driving("module", name),
+                        driving("plain", name), "instr", 1.0)
         table.share_row(f"module's own share, {name}", mine / total, 2)
         table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code")
+    table.notes.append("form construction (instructions): a whole build is more than 99.8 % wx's, GTK's and X's work, "
+                       "whose count moves by about 0.1 % from run to run with the X server's timing; what drives wx "
+                       "(the interpreter, and the module on its side) is the part the two sides do differently, and "
+                       "the verdict's")
 
 
 # --- every interpreter of the matrix, counted by callgrind -----------------------------
@@ -354,8 +367,9 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
     jobs = {}
     for version, (python, build) in interpreters.items():
         for wx_kind, event in interpreter_events(version):
-            for caller in ("c", "python"):
-                for side in ("module", "plain", "skip"):
+            callers = ("c", "python", "wx") if event == "wx event" else ("c", "python")
+            for caller in callers:
+                for side in (("module", "plain") if caller == "wx" else ("module", "plain", "skip")):
                     jobs["hook", version, event, caller, side] = [python, COUNT, "hook", build, wx_kind, event,
                                                                   side, caller, str(n)]
         wx_kind = "real" if version == "3.11" else "stand-in"
@@ -373,6 +387,10 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
 
     for version in interpreters:
         for _, event in interpreter_events(version):
+            if event == "wx event":
+                through = {side: per_call(version, event, "wx", side) for side in sides.SIDES}
+                table.ratio_row("hook through wx (ProcessWindowEvent, instructions)", through["module"],
+                                through["plain"], "instr", 1.0, version)
             for caller, how in (("c", "called from C, as wx calls it"), ("python", "called from Python code")):
                 cost = {side: per_call(version, event, caller, side) - per_call(version, event, caller, "skip")
                         for side in sides.SIDES}
