@@ -222,7 +222,8 @@ def measure_import(table, paths, quick):
     samples = alternating(rounds, commands, best_of=3)
     cpu = {side: statistics.median(s[1] for s in v) for side, v in samples.items()}
     wall = {side: statistics.median(s[0] for s in v) for side, v in samples.items()}
-    table.ratio_row("import (fresh interpreter, with wx)", cpu["module"], cpu["plain"], "s", 1.05)
+    # Judged by instructions (measure_matrix); the time is shown with the same target beside it.
+    table.info_row("import (fresh interpreter, with wx, time)", cpu["module"], cpu["plain"], "s", "—")
     table.notes.append(f"import: CPU time of a whole `python -c 'import …'` process, {rounds} samples per side, "
                        f"plain_forms from its byte code; wall time module {fmt(wall['module'], 's')}, "
                        f"plain {fmt(wall['plain'], 's')} ({wall['module'] / wall['plain']:.3f})")
@@ -342,6 +343,13 @@ def count_parts(args, out):
     return parts
 
 
+def count_process(args, out, env):
+    """Instructions of a whole process."""
+    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}", *args],
+              env={**counted_env(), **env}, stdout=subprocess.DEVNULL)
+    return [sum(instructions_by_object(out).values())]
+
+
 def interpreter_events(version):
     """The events each interpreter's hooks are measured with: only 3.11 has wxPython."""
     import count
@@ -376,10 +384,18 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
         for side in sides.SIDES:
             jobs["import", version, side] = [python, COUNT, "import", module_alone(build, tmp, version), plain_dir,
                                              wx_kind, side]
+    # The whole `python -c 'import …'` process with wx, as the timed import figure runs it.
+    whole = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
+                    {"PYTHONPATH": module_alone(interpreters["3.11"][1], tmp, "3.11") if side == "module" else plain_dir})
+             for side in sides.SIDES}
     with ThreadPoolExecutor(os.cpu_count()) as pool:
         futures = {k: pool.submit(count_parts, a, os.path.join(tmp, "count." + ".".join(k).replace(" ", "_")))
                    for k, a in jobs.items()}
+        futures.update({("process", side): pool.submit(count_process, *whole[side], os.path.join(tmp, f"process.{side}"))
+                        for side in sides.SIDES})
         parts = {k: f.result() for k, f in futures.items()}
+    table.ratio_row("import (fresh interpreter, with wx, instructions)", parts["process", "module"][0],
+                    parts["process", "plain"][0], "instr", 1.05)
 
     def per_call(*key):
         once, twice = parts[("hook",) + key]
