@@ -343,7 +343,7 @@ def count_parts(args, out):
     return parts
 
 
-def count_process(args, out, env):
+def count_process(args, env, out):
     """Instructions of a whole process."""
     run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}", *args],
               env={**counted_env(), **env}, stdout=subprocess.DEVNULL)
