@@ -1,10 +1,11 @@
 """Benchmarks of the compiled forms against the same forms in plain Python, measured side by side in one run.
 
-    /usr/bin/python3 bench/run.py BUILD_DIR [--quick] [--skip-callgrind]
+    /usr/bin/python3 bench/run.py BUILD_DIR [--interpreter VERSION=PYTHON:BUILD_DIR ...] [--quick] [--skip-callgrind]
 
-Needs a display (DISPLAY) and, for the module's own share, valgrind. Prints a Markdown table
+Needs a display (DISPLAY) and, for every instruction count, valgrind. Prints a Markdown table
 of medians, the ratio module / plain Python and whether each target is met; exits 1 when
-one is missed. Absolute times are noisy on shared machines; the ratios are what counts.
+one is missed. Absolute times are noisy on shared machines: the verdicts that matter are
+given in instructions, which callgrind counts alike on a busy machine and an idle one.
 """
 import argparse
 import datetime
@@ -281,9 +282,15 @@ def counted_env():
     return {**child_env(), "PYTHONHASHSEED": "0"}
 
 
+def callgrind(args, out, mark=None, env=None):
+    """Runs `args` under callgrind into `out`. With `mark`, callgrind writes its counts before
+    each call of that function, part by part (`out.1` up to the first, `out.2` up to the next, …)."""
+    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", *([f"--dump-before={mark}"] if mark else []),
+               f"--callgrind-out-file={out}", *args], env={**counted_env(), **(env or {})}, stdout=subprocess.DEVNULL)
+
+
 def callgrind_run(args, out):
-    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--dump-before={MARK}",
-               f"--callgrind-out-file={out}", sys.executable, CHILD, *args], env=counted_env(), stdout=subprocess.DEVNULL)
+    callgrind([sys.executable, CHILD, *args], out, MARK)
     return instructions_by_object(out + ".2")
 
 
@@ -333,8 +340,7 @@ COUNT = os.path.join(BENCH_DIR, "count.py")
 
 def count_parts(args, out):
     """Instructions in each part callgrind wrote between count.py's marks: [part 2, part 3, …]."""
-    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", "--dump-before=getppid",
-               f"--callgrind-out-file={out}", *args], env=counted_env(), stdout=subprocess.DEVNULL)
+    callgrind(args, out, "getppid")
     parts = []
     for k in range(2, 10):
         if not os.path.exists(f"{out}.{k}"):
@@ -345,16 +351,19 @@ def count_parts(args, out):
 
 def count_process(args, env, out):
     """Instructions of a whole process."""
-    run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", f"--callgrind-out-file={out}", *args],
-              env={**counted_env(), **env}, stdout=subprocess.DEVNULL)
-    return [sum(instructions_by_object(out).values())]
+    callgrind(args, out, env=env)
+    return sum(instructions_by_object(out).values())
+
+
+def wx_of(version):
+    """The wx an interpreter is measured with: only 3.11 has wxPython."""
+    return "real" if version == "3.11" else "stand-in"
 
 
 def interpreter_events(version):
-    """The events each interpreter's hooks are measured with: only 3.11 has wxPython."""
+    """The events each interpreter's hooks are measured with: wx's own where there is wx."""
     import count
-    kinds = [k for k in count.EVENTS if k != "wx event"]
-    return [("real", "wx event")] + [("real", k) for k in kinds] if version == "3.11" else [("stand-in", k) for k in kinds]
+    return [(wx_of(version), k) for k in count.EVENTS if k != "wx event" or wx_of(version) == "real"]
 
 
 def module_alone(build, tmp, version):
@@ -380,10 +389,9 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
                 for side in (("module", "plain") if caller == "wx" else ("module", "plain", "skip")):
                     jobs["hook", version, event, caller, side] = [python, COUNT, "hook", build, wx_kind, event,
                                                                   side, caller, str(n)]
-        wx_kind = "real" if version == "3.11" else "stand-in"
         for side in sides.SIDES:
             jobs["import", version, side] = [python, COUNT, "import", module_alone(build, tmp, version), plain_dir,
-                                             wx_kind, side]
+                                             wx_of(version), side]
     # The whole `python -c 'import …'` process with wx, as the timed import figure runs it.
     whole = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
                     {"PYTHONPATH": module_alone(interpreters["3.11"][1], tmp, "3.11") if side == "module" else plain_dir})
@@ -394,8 +402,8 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
         futures.update({("process", side): pool.submit(count_process, *whole[side], os.path.join(tmp, f"process.{side}"))
                         for side in sides.SIDES})
         parts = {k: f.result() for k, f in futures.items()}
-    table.ratio_row("import (fresh interpreter, with wx, instructions)", parts["process", "module"][0],
-                    parts["process", "plain"][0], "instr", 1.05)
+    table.ratio_row("import (fresh interpreter, with wx, instructions)", parts["process", "module"],
+                    parts["process", "plain"], "instr", 1.05)
 
     def per_call(*key):
         once, twice = parts[("hook",) + key]
@@ -428,12 +436,11 @@ def measure_matrix(table, interpreters, plain_dir, tmp, quick):
 def measure_import_cpu(table, interpreters, plain_dir, tmp, quick):
     rounds = 3 if quick else 15
     for version, (python, build) in interpreters.items():
-        wx_kind = "real" if version == "3.11" else "stand-in"
         samples = {side: [] for side in sides.SIDES}
         for r in range(rounds):
             for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
-                done = run_child([python, COUNT, "import-cpu", module_alone(build, tmp, version), plain_dir, wx_kind,
-                                  side], stdout=subprocess.PIPE)
+                done = run_child([python, COUNT, "import-cpu", module_alone(build, tmp, version), plain_dir,
+                                  wx_of(version), side], stdout=subprocess.PIPE)
                 samples[side].append(float(done.stdout))
         cpu = {side: statistics.median(v) for side, v in samples.items()}
         table.info_row("import of the module alone (CPU time)", cpu["module"], cpu["plain"], "s", "—", version)

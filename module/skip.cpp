@@ -74,22 +74,28 @@ bool lookup(PyTypeObject* type, Entry& out) noexcept {
     return true;
 }
 
-// The event's own Skip, as a new reference in `own`: 1 found, 0 none, -1 error, 2 where the
-// object keeps its attributes in a way only the interpreter reads (a dict it manages itself).
-int own_attribute(PyObject* event, PyTypeObject* type, PyObject** own) noexcept {
-    if (PyType_HasFeature(type, Py_TPFLAGS_MANAGED_DICT) || type->tp_dictoffset < 0) return 2;
-    if (type->tp_dictoffset == 0) return 0;
+// Whether the event has a Skip of its own.
+enum class Own {
+    none,
+    found,        // a new reference in `own`
+    error,
+    interpreter,  // the object keeps its attributes where only the interpreter reads them
+};
+
+Own own_attribute(PyObject* event, PyTypeObject* type, PyObject** own) noexcept {
+    if (PyType_HasFeature(type, Py_TPFLAGS_MANAGED_DICT) || type->tp_dictoffset < 0) return Own::interpreter;
+    if (type->tp_dictoffset == 0) return Own::none;
     PyObject* dict = *reinterpret_cast<PyObject**>(reinterpret_cast<char*>(event) + type->tp_dictoffset);
-    if (!dict) return 0;
+    if (!dict) return Own::none;
     Py_INCREF(dict);  // the look-up may run code that replaces it
     PyObject* found = PyDict_GetItemWithError(dict, names::Skip.ready());
     Py_XINCREF(found);
     Py_DECREF(dict);
     if (found) {
         *own = found;
-        return 1;
+        return Own::found;
     }
-    return PyErr_Occurred() ? -1 : 0;
+    return PyErr_Occurred() ? Own::error : Own::none;
 }
 
 // A C method that fails without saying why fails as any call of it does. (A result with an
@@ -139,16 +145,16 @@ PyObject* call_skip(PyObject* event) noexcept {
     if (type->tp_getattro != PyObject_GenericGetAttr || !lookup(type, e))
         return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
     PyObject* own = nullptr;
-    PyObject* result;
+    PyObject* result = nullptr;
     switch (own_attribute(event, type, &own)) {
-        case 0:
+        case Own::none:
             result = call_entry(e, event);
             break;
-        case 1:
+        case Own::found:
             result = PyObject_Vectorcall(own, nullptr, 0, nullptr);
             Py_DECREF(own);
             break;
-        case 2: {
+        case Own::interpreter: {
             // The interpreter reads the instance's attributes; what it finds is called here,
             // straight to the function when it is the C method the cache knows.
             PyObject* method = nullptr;
@@ -161,8 +167,8 @@ PyObject* call_skip(PyObject* event) noexcept {
             }
             break;
         }
-        default:
-            result = nullptr;
+        case Own::error:  // the look-up in its dict failed: that error is the call's
+            break;
     }
     Py_DECREF(e.found);
     return result;

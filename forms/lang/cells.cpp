@@ -49,15 +49,16 @@ PyObject* new_str(const std::string_view& s) {
     return PyUnicode_FromStringAndSize(s.data(), static_cast<Py_ssize_t>(s.size()));
 }
 
-// The integers every form uses (sizes, borders, proportions, -1): found by their value.
-constexpr long small_min = -5, small_max = 256;
-PyObject* small_ints[small_max - small_min + 1];
 PyObject* new_kwnames(const std::vector<const Name*>& names) {
     Ref t = take(PyTuple_New(static_cast<Py_ssize_t>(names.size())));
     for (std::size_t i = 0; i < names.size(); ++i)
         PyTuple_SET_ITEM(t.get(), static_cast<Py_ssize_t>(i), Py_NewRef(names[i]->get()));
     return t.release();
 }
+
+// The integers every form uses (sizes, borders, proportions, -1): found by their value.
+constexpr long small_min = -5, small_max = 256;
+PyObject* small_ints[small_max - small_min + 1];
 
 }  // namespace
 
@@ -80,12 +81,8 @@ Val Val::wx(const Name& n) { Val v(Kind::wx_attr); v.c_ = &n; return v; }
 
 namespace {
 
-// Cells are made once, at import: a table that breaks a capacity fails the import there, with
-// SystemError, before any construction could run it.
 void check_capacity(bool fits, const char* what) {
-    if (fits) return;
-    PyErr_Format(PyExc_SystemError, "oxb_wxctrls: %s", what);
-    throw Fail{};
+    if (!fits) beyond_capacity(what);
 }
 
 CellStore* building = nullptr;
@@ -98,30 +95,29 @@ CellStore& store() {
     return *building;
 }
 
-// Appends `items` to `to`; returns where they start.
-template <class T>
-std::uint32_t append(std::vector<T>& to, List<T> items) {
-    const auto first = static_cast<std::uint32_t>(to.size());
-    to.insert(to.end(), items.begin(), items.end());
-    return first;
-}
 
 }  // namespace
 
+// Cells are made once, at import: a table that breaks a capacity fails the import there, with
+// SystemError, before any construction could run it.
 void beyond_capacity(const char* what) {
-    check_capacity(false, what);
-    throw Fail{};  // not reached: check_capacity throws
+    PyErr_Format(PyExc_SystemError, "oxb_wxctrls: %s", what);
+    throw Fail{};
 }
 
 Building::Building(CellStore& store) : outer_(building) { building = &store; }
 Building::~Building() { building = outer_; }
 
-Val Val::wx(List<const Name*> path) {
-    Val v(Kind::wx_path);
-    v.first_ = append(store().names, path);
-    v.count_ = static_cast<std::uint32_t>(path.size());
+template <class T>
+Val Val::listed(Kind kind, std::vector<T>& to, List<T> items) {
+    Val v(kind);
+    v.first_ = static_cast<std::uint32_t>(to.size());
+    v.count_ = static_cast<std::uint32_t>(items.size());
+    to.insert(to.end(), items.begin(), items.end());
     return v;
 }
+
+Val Val::wx(List<const Name*> path) { return listed(Kind::wx_path, store().names, path); }
 Val Val::call(Val callee, List<Val> args, List<Kw> kw) {
     // The callee and every argument take a slot of Args, whose first slot stays free.
     check_capacity(2 + args.size() + kw.size() <= Args::capacity, "a call cell has more arguments than Args::capacity");
@@ -152,18 +148,8 @@ Val Val::method(Val receiver, const Name& m, List<Val> args, List<Kw> kw) {
     v.c_ = &m;
     return v;
 }
-Val Val::list(List<const Text*> texts) {
-    Val v(Kind::list);
-    v.first_ = append(store().texts, texts);
-    v.count_ = static_cast<std::uint32_t>(texts.size());
-    return v;
-}
-Val Val::flags(List<const Name*> names) {
-    Val v(Kind::flags);
-    v.first_ = append(store().names, names);
-    v.count_ = static_cast<std::uint32_t>(names.size());
-    return v;
-}
+Val Val::list(List<const Text*> texts) { return listed(Kind::list, store().texts, texts); }
+Val Val::flags(List<const Name*> names) { return listed(Kind::flags, store().names, names); }
 Val Val::self() { return Val(Kind::self); }
 Val Val::param(int i) { Val v(Kind::param); v.i_ = i; return v; }
 Val Val::attr(const Name& n) { Val v(Kind::self_attr); v.c_ = &n; return v; }

@@ -121,6 +121,9 @@ private:
     enum class Kind : unsigned char { constant, truth, wx_attr, wx_path, call, method_call, translated, flags,
                                       list, self, param, self_attr, local };
     explicit Val(Kind k) : kind_(k) {}
+    // A cell of `kind` whose parts are `items`, appended to `to` of the plan's store.
+    template <class T>
+    static Val listed(Kind kind, std::vector<T>& to, List<T> items);
     Kind kind_;
     int i_ = 0;
     // Its parts in the plan's store: a call's callee (or receiver), positional values and
