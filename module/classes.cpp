@@ -77,7 +77,8 @@ PyObject* code_of(const MethodInfo& m) noexcept {
         try {
             Ref varnames = varnames_of(*m.def);
             m.code = take(compat::new_code(m.sig->n_params, varnames.get(), m.name.get(), m.qualname.get(),
-                                           process.filename, m.def_line, process.empty_bytes, process.empty_tuple));
+                                           process.filename, m.def_line, process.code_body, process.code_lines,
+                                           process.empty_bytes, process.empty_tuple));
         } catch (const Fail&) {
             return nullptr;
         }
@@ -200,6 +201,11 @@ void create_class(int index, PyObject* ns, Location& at) {
     Ref meta = most_derived_metaclass(bases);
     Ref prepare = compat::optional_attr(meta.get(), names::dunder_prepare.get());
     Ref body = prepare ? call({std::move(prepare), rec.name, bases}) : take(PyDict_New());
+    if (!PyMapping_Check(body.get())) {
+        PyErr_Format(PyExc_TypeError, "%.200s.__prepare__() must return a mapping, not %.200s",
+                     reinterpret_cast<PyTypeObject*>(meta.get())->tp_name, Py_TYPE(body.get())->tp_name);
+        throw Fail{};
+    }
     store_name(body.get(), names::dunder_module.get(), names::module_name.get());
     store_name(body.get(), names::dunder_qualname.get(), rec.name.get());
     if constexpr (compat::class_body_stores_first_line)
@@ -213,6 +219,7 @@ void create_class(int index, PyObject* ns, Location& at) {
             m.sig->make_defaults(ns, defaults);
             set_defaults(method.get(), defaults);
         }
+        track(method.get());
         store_name(body.get(), m.name.get(), method.get());
     }
     // Still at the last method's line: the class statement's own store carries it too.

@@ -14,6 +14,25 @@ constexpr int compiled_major = PY_MAJOR_VERSION;
 constexpr int compiled_minor = PY_MINOR_VERSION;
 #endif
 
+// Whether `import NAME` treats a module in sys.modules whose __spec__ or __spec__._initializing
+// cannot be read (or whose flag's truth cannot be told) as ready, clearing the error. 3.13
+// passes the error on instead, a missing attribute still meaning ready.
+constexpr bool import_ignores_spec_errors = PY_VERSION_HEX < 0x030D0000;
+
+// What the module declares of itself to the import system, as module-definition slots: it keeps
+// its state per process and refuses any interpreter but the first (create step), and it relies on
+// the GIL. Declared "supported", a sub-interpreter that shares the GIL reaches the create step,
+// whose own message refuses it; one with a GIL of its own is refused by the import system. A
+// free-threaded build turns the GIL on for the module, with a warning.
+#if PY_VERSION_HEX >= 0x030D0000
+#define OXB_MODULE_DECLARATIONS \
+    {Py_mod_multiple_interpreters, Py_MOD_MULTIPLE_INTERPRETERS_SUPPORTED}, {Py_mod_gil, Py_MOD_GIL_USED},
+#elif PY_VERSION_HEX >= 0x030C0000
+#define OXB_MODULE_DECLARATIONS {Py_mod_multiple_interpreters, Py_MOD_MULTIPLE_INTERPRETERS_SUPPORTED},
+#else
+#define OXB_MODULE_DECLARATIONS  // 3.11 knows neither slot
+#endif
+
 // What a class statement stores in the class namespace besides its methods. From 3.13 on it
 // stores the line of the class statement as `__firstlineno__` right after `__qualname__`, and,
 // after the body, `__static_attributes__`: the sorted names its methods assign on `self`.
@@ -45,21 +64,23 @@ inline void restore_exception(PyObject* exc) noexcept {
 #endif
 }
 
-// A code object that carries a method's name, parameters and locals, and no bytecode.
+// A code object that carries a method's name, parameters and locals, with the given body and
+// line table.
 inline PyObject* new_code(int argcount, PyObject* varnames, PyObject* name, PyObject* qualname,
-                          PyObject* filename, int firstlineno, PyObject* empty_bytes,
-                          PyObject* empty_tuple) noexcept {
+                          PyObject* filename, int firstlineno, PyObject* body, PyObject* lines,
+                          PyObject* empty_bytes, PyObject* empty_tuple) noexcept {
     const int nlocals = static_cast<int>(PyTuple_GET_SIZE(varnames));
+    constexpr int stacksize = 1;  // the AssertionError
 #if PY_VERSION_HEX >= 0x030C0000
     return reinterpret_cast<PyObject*>(PyUnstable_Code_NewWithPosOnlyArgs(
-        argcount, 0, 0, nlocals, 0, CO_OPTIMIZED | CO_NEWLOCALS, empty_bytes, empty_tuple,
+        argcount, 0, 0, nlocals, stacksize, CO_OPTIMIZED | CO_NEWLOCALS, body, empty_tuple,
         empty_tuple, varnames, empty_tuple, empty_tuple, filename, name, qualname, firstlineno,
-        empty_bytes, empty_bytes));
+        lines, empty_bytes));
 #else
     return reinterpret_cast<PyObject*>(PyCode_NewWithPosOnlyArgs(
-        argcount, 0, 0, nlocals, 0, CO_OPTIMIZED | CO_NEWLOCALS, empty_bytes, empty_tuple,
+        argcount, 0, 0, nlocals, stacksize, CO_OPTIMIZED | CO_NEWLOCALS, body, empty_tuple,
         empty_tuple, varnames, empty_tuple, empty_tuple, filename, name, qualname, firstlineno,
-        empty_bytes, empty_bytes));
+        lines, empty_bytes));
 #endif
 }
 

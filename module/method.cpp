@@ -107,12 +107,50 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
     if (used < kw.n) reject_keywords(m, a, kw);
 }
 
+// Each entry counts against the interpreter's recursion limit, as its own C callables do: a hook
+// whose event's Skip calls it again ends in RecursionError, not in a stack overflow.
+class Depth {
+public:
+    Depth() noexcept : entered_(Py_EnterRecursiveCall(" while calling a Python object") == 0) {}
+    ~Depth() {
+        if (entered_) Py_LeaveRecursiveCall();
+    }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    explicit operator bool() const noexcept { return entered_; }
+
+private:
+    bool entered_;
+};
+
+// A body's statements can enter a body again through C alone (wx.Panel.__init__ replaced by a
+// partial of a form's __init__, say). Its frames are larger than the interpreter's C recursion
+// limit allows for (10000 levels on 3.13), so bodies also count against the limit a def's frames
+// count against, sys.getrecursionlimit(): per thread, as the interpreter counts.
+class BodyDepth {
+public:
+    BodyDepth() noexcept : entered_(++depth_ <= Py_GetRecursionLimit()) {
+        if (!entered_) PyErr_SetString(PyExc_RecursionError, "maximum recursion depth exceeded");
+    }
+    ~BodyDepth() { --depth_; }
+    BodyDepth(const BodyDepth&) = delete;
+    BodyDepth& operator=(const BodyDepth&) = delete;
+    explicit operator bool() const noexcept { return entered_; }
+
+private:
+    static thread_local int depth_;
+    bool entered_;
+};
+thread_local int BodyDepth::depth_ = 0;
+
 Location location(const MethodObject* self, int line) noexcept {
     return {self->info->entry, self->globals, line};
 }
 
 PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                  const Keywords& kw) noexcept {
+    const Depth depth;
+    if (!depth) return nullptr;
     const MethodInfo& m = *self->info;
     PyObject* bound[max_params];
     Location at = location(self, m.def_line);
@@ -125,9 +163,12 @@ PyObject* invoke(MethodObject* self, PyObject* const* args, Py_ssize_t nargs,
                 at.line = line::statement(m.def_line, 0);
                 take(call_skip(bound[1]));
                 break;
-            case MethodKind::body:
+            case MethodKind::body: {
+                const BodyDepth depth_of_bodies;
+                if (!depth_of_bodies) throw Fail{};
                 m.body->run(bound, self->globals, m.def_line, at);
                 break;
+            }
         }
         Py_RETURN_NONE;
     } catch (const Fail&) {
@@ -159,6 +200,8 @@ PyObject* hook_vectorcall(PyObject* op, PyObject* const* args, size_t nargsf,
                                      PyTuple_GET_ITEM(kwnames, 0) == names::event.ready()
                                : nargs == 2;
     if (!plain) return method_vectorcall(op, args, nargsf, kwnames);
+    const Depth depth;
+    if (!depth) return nullptr;
     PyObject* result = call_skip(args[1]);
     if (!result) {
         MethodObject* self = as_method(op);
@@ -362,7 +405,6 @@ Ref new_method(const MethodInfo& info, PyObject* globals) {
     m->defaults_attr = nullptr;
     m->kwdefaults_attr = nullptr;
     m->weak.init();
-    PyObject_GC_Track(m);
     return Ref::steal(reinterpret_cast<PyObject*>(m));
 }
 
@@ -370,5 +412,7 @@ void set_defaults(PyObject* method, Ref* defaults) noexcept {
     MethodObject* m = as_method(method);
     for (int i = 0; i < m->info->sig->n_defaults(); ++i) Py_XSETREF(m->defaults[i], defaults[i].release());
 }
+
+void track(PyObject* method) noexcept { PyObject_GC_Track(method); }
 
 }  // namespace oxb

@@ -28,10 +28,16 @@ PyObject* code_of(const MethodInfo& m) noexcept;
 // Makes the method-object type once per process.
 void make_method_type();
 
-// A new method object for `info`, its globals the module namespace `globals`.
+// A new method object for `info`, its globals the module namespace `globals`. The collector does
+// not see it until track(): code that runs while its defaults are made (they are Python calls)
+// could otherwise find it through gc and call it without them, as it can never find a def's
+// function before its defaults exist.
 Ref new_method(const MethodInfo& info, PyObject* globals);
 
 // Gives a method object the defaults its calls use: sig->n_defaults() of them.
 void set_defaults(PyObject* method, Ref* defaults) noexcept;
+
+// Hands a complete method object to the collector.
+void track(PyObject* method) noexcept;
 
 }  // namespace oxb

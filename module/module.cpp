@@ -1,4 +1,6 @@
 // module.cpp — the import: the exported entries, the create step and the exec step.
+#include <opcode.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -79,21 +81,43 @@ void warn_on_version_mismatch() {
     check(PyErr_WarnEx(nullptr, text, 1));
 }
 
+// The body of every method's code object, and its line table: what PyCode_NewEmpty gives its
+// code objects on each of these versions — RESUME, then raise AssertionError, all on the first
+// line — so that running one (types.FunctionType(m.__code__, {})()) raises instead of reading
+// past an empty body. Each version numbers the opcodes its own way; its opcode.h has them.
+constexpr unsigned char raising_body[] = {RESUME, 0, LOAD_ASSERTION_ERROR, 0, RAISE_VARARGS, 1};
+// One entry of the location table: no columns (kind 13), three code units, line delta 0.
+constexpr unsigned char raising_lines[] = {(1 << 7) | (13 << 3) | (3 - 1), 0};
+
+template <std::size_t N>
+Ref bytes_of(const unsigned char (&bytes)[N]) {
+    return take(PyBytes_FromStringAndSize(reinterpret_cast<const char*>(bytes), static_cast<Py_ssize_t>(N)));
+}
+
 void make_shared_objects() {
     if (!process.empty_tuple) process.empty_tuple = take(PyTuple_New(0)).release();
     if (!process.empty_bytes) process.empty_bytes = take(PyBytes_FromStringAndSize("", 0)).release();
     if (!process.filename) process.filename = take(PyUnicode_InternFromString(file_name)).release();
+    if (!process.code_body) process.code_body = bytes_of(raising_body).release();
+    if (!process.code_lines) process.code_lines = bytes_of(raising_lines).release();
     make_method_type();
 }
 
-// A module still being imported somewhere up the stack has __spec__._initializing set.
+// A module still being imported somewhere up the stack has __spec__._initializing set. What the
+// import statement does when that cannot be read differs between versions (compat.h).
 bool initialising(PyObject* module) {
-    Ref spec = compat::optional_attr(module, names::dunder_spec.get());
-    Ref flag = spec ? compat::optional_attr(spec.get(), names::_initializing.get()) : Ref();
-    if (!flag) return false;
-    int truth = PyObject_IsTrue(flag.get());
-    check(truth);
-    return truth;
+    try {
+        Ref spec = compat::optional_attr(module, names::dunder_spec.get());
+        Ref flag = spec ? compat::optional_attr(spec.get(), names::_initializing.get()) : Ref();
+        if (!flag) return false;
+        int truth = PyObject_IsTrue(flag.get());
+        check(truth);
+        return truth;
+    } catch (const Fail&) {
+        if (!compat::import_ignores_spec_errors) throw;
+        PyErr_Clear();
+        return false;
+    }
 }
 
 Ref import_call(PyObject* ns, const Const& name) {
@@ -111,6 +135,21 @@ Ref import_top(PyObject* ns, const Const& name) {
         if (!initialising(loaded)) return held;
     }
     return import_call(ns, name);
+}
+
+// The builtins module, as `import builtins` finds it: the loaded one, imported only if there is
+// none. Its namespace is where global names not in the module's are looked up. Should sys.modules
+// hold something else there (None, any other object), the interpreter's own builtins stand in for
+// both, as they do for every module written in Python.
+Ref builtins_module() {
+    Ref name = take(PyUnicode_InternFromString("builtins"));
+    PyObject* loaded = PyImport_GetModule(name.get());
+    if (!loaded && PyErr_Occurred()) throw Fail{};
+    Ref builtins = loaded ? Ref::steal(loaded) : take(PyImport_Import(name.get()));
+    if (!PyModule_Check(builtins.get())) builtins = Ref::borrow(PyEval_GetBuiltins());
+    if (!process.builtins)
+        process.builtins = Py_NewRef(PyModule_Check(builtins.get()) ? PyModule_GetDict(builtins.get()) : builtins.get());
+    return builtins;
 }
 
 void set_global(PyObject* ns, const Const& name, Ref value) {
@@ -147,13 +186,7 @@ int exec(PyObject* module) noexcept {
     PyObject* ns = PyModule_GetDict(module);
     Location at{"init oxb_wxctrls", ns};  // no entry until the constants exist
     try {
-        // The loaded builtins module, as the interpreter keeps it; imported only if it is not.
-        Ref name = take(PyUnicode_InternFromString("builtins"));
-        PyObject* loaded = PyImport_GetModule(name.get());
-        if (!loaded && PyErr_Occurred()) throw Fail{};
-        Ref builtins = loaded ? Ref::steal(loaded) : take(PyImport_Import(name.get()));
-        check(PyObject_SetAttrString(module, "__builtins__", builtins.get()));
-        if (!process.builtins) process.builtins = Py_NewRef(PyModule_GetDict(builtins.get()));
+        check(PyObject_SetAttrString(module, "__builtins__", builtins_module().get()));
         warn_on_version_mismatch();
         make_shared_objects();
         make_constants();
@@ -177,6 +210,7 @@ int exec(PyObject* module) noexcept {
 PyModuleDef_Slot slots[] = {
     {Py_mod_create, reinterpret_cast<void*>(create)},
     {Py_mod_exec, reinterpret_cast<void*>(exec)},
+    OXB_MODULE_DECLARATIONS
     {0, nullptr},
 };
 

@@ -17,6 +17,8 @@ struct Process {
     PyObject* empty_tuple = nullptr;
     PyObject* empty_bytes = nullptr;
     PyObject* filename = nullptr;  // file_name as a string: the co_filename of every method
+    PyObject* code_body = nullptr;   // co_code of every method's code object
+    PyObject* code_lines = nullptr;  // and its co_linetable
 };
 
 inline Process process;

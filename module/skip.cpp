@@ -4,9 +4,12 @@
 // event's type found, checked against the type's version tag: every change to the type or one
 // of its bases gives the type a new tag (or none), and no two types share one. This does the
 // same. Per type, the cache keeps what the type's look-up found and how to call it; the call
-// then only asks whether the event has an attribute of its own that hides it. Anything the
-// cache does not cover — a type with its own attribute look-up (__getattribute__, __getattr__),
-// a data descriptor, a plain value, no Skip at all — goes the interpreter's way in full, and so
+// then only asks whether the event has an attribute of its own that hides it. How to call it is
+// decided from the found object's own type, which the event type's tag does not cover: so only
+// objects of an immutable type (a def, a C method, sip's methods, staticmethod) are called the
+// cached way, since neither their class nor its slots can change. Anything else — a type with
+// its own attribute look-up (__getattribute__, __getattr__), a data descriptor, a descriptor
+// written in Python, a plain value, no Skip at all — goes the interpreter's way in full, and so
 // behaves and fails as a def body does.
 #include "module/skip.h"
 
@@ -23,6 +26,7 @@ enum class How : unsigned char {
     c_method,  // a C method without parameters that applies to the type: its function called
     unbound,   // a method descriptor (a def, another C method): called with the event
     bind,      // another non-data descriptor (sip's methods, staticmethod): bound, then called
+    generic,   // anything else: the interpreter's method call, look-up and all
 };
 
 struct Entry {
@@ -46,32 +50,26 @@ bool is_c_method_without_parameters(PyObject* found, PyTypeObject* type) noexcep
            PyType_IsSubtype(type, PyDescr_TYPE(descr));
 }
 
-// Fills `out` from the cache or the type's look-up, with a strong reference in out.found: the
-// call may run code that changes the type. False when the interpreter's own way must be taken.
-bool lookup(PyTypeObject* type, Entry& out) noexcept {
+// What the type's look-up found and how to call it, from the cache or a new look-up.
+Entry entry_for(PyTypeObject* type) noexcept {
     const unsigned int version = type->tp_version_tag;
     Entry& e = cache[version & (cache_size - 1)];
-    if (version != 0 && e.version == version && e.type == type) {
-        out = e;
-        Py_INCREF(out.found);
-        return true;
-    }
+    if (version != 0 && e.version == version && e.type == type) return e;
     PyObject* found = _PyType_Lookup(type, names::Skip.ready());  // borrowed
-    if (!found || type->tp_version_tag == 0) return false;
+    if (!found || type->tp_version_tag == 0) return {};  // nothing to keep: no Skip, or no tag
     PyTypeObject* kind = Py_TYPE(found);
-    How how;
-    if (is_c_method_without_parameters(found, type))
+    How how = How::generic;
+    if (!PyType_HasFeature(kind, Py_TPFLAGS_IMMUTABLETYPE))
+        ;  // its class, or what its class does, may change while the event type's tag stands
+    else if (is_c_method_without_parameters(found, type))
         how = How::c_method;
     else if (PyType_HasFeature(kind, Py_TPFLAGS_METHOD_DESCRIPTOR))
         how = How::unbound;
     else if (kind->tp_descr_get && !kind->tp_descr_set)
         how = How::bind;
-    else
-        return false;
-    out = {type->tp_version_tag, type, found, how};
-    cache[out.version & (cache_size - 1)] = out;
-    Py_INCREF(out.found);
-    return true;
+    const Entry made{type->tp_version_tag, type, found, how};
+    cache[made.version & (cache_size - 1)] = made;
+    return made;
 }
 
 // Whether the event has a Skip of its own.
@@ -109,6 +107,10 @@ PyObject* checked(PyObject* callable, PyObject* result) noexcept {
 PyObject* call_entry(const Entry& e, PyObject* event) noexcept {
     switch (e.how) {
         case How::c_method: {
+            // The search of the event's own attributes may have run code that gave the event
+            // another class: then the descriptor itself checks that it still applies, and refuses
+            // as it does for a def body.
+            if (Py_TYPE(event) != e.type) return PyObject_Vectorcall(e.found, &event, 1, nullptr);
             if (Py_EnterRecursiveCall(" while calling a Python object")) return nullptr;
             PyCFunction function = reinterpret_cast<PyMethodDescrObject*>(e.found)->d_method->ml_meth;
             PyObject* result = function(event, nullptr);
@@ -118,14 +120,16 @@ PyObject* call_entry(const Entry& e, PyObject* event) noexcept {
         case How::unbound:
             return PyObject_Vectorcall(e.found, &event, 1, nullptr);
         case How::bind: {
-            PyObject* bound = Py_TYPE(e.found)->tp_descr_get(e.found, event, reinterpret_cast<PyObject*>(e.type));
+            PyObject* bound = Py_TYPE(e.found)->tp_descr_get(e.found, event, reinterpret_cast<PyObject*>(Py_TYPE(event)));
             if (!bound) return nullptr;
             PyObject* result = PyObject_Vectorcall(bound, nullptr, 0, nullptr);
             Py_DECREF(bound);
             return result;
         }
+        case How::generic:  // never called from the cache: call_skip takes the interpreter's way
+            break;
     }
-    return nullptr;
+    return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
 }
 
 // The interpreter's way: what it finds, called as it calls it.
@@ -141,9 +145,10 @@ PyObject* call_found(PyObject* method, int unbound, PyObject* event) noexcept {
 
 PyObject* call_skip(PyObject* event) noexcept {
     PyTypeObject* type = Py_TYPE(event);
-    Entry e;
-    if (type->tp_getattro != PyObject_GenericGetAttr || !lookup(type, e))
+    Entry e = type->tp_getattro == PyObject_GenericGetAttr ? entry_for(type) : Entry{};
+    if (e.version == 0 || e.how == How::generic)
         return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
+    Py_INCREF(e.found);  // the calls below may run code that changes the type
     PyObject* own = nullptr;
     PyObject* result = nullptr;
     switch (own_attribute(event, type, &own)) {

@@ -148,7 +148,10 @@ Val Val::method(Val receiver, const Name& m, List<Val> args, List<Kw> kw) {
     v.c_ = &m;
     return v;
 }
-Val Val::list(List<const Text*> texts) { return listed(Kind::list, store().texts, texts); }
+Val Val::list(List<const Text*> texts) {
+    check_capacity(texts.size() <= list_capacity, "a list cell has more items than Val::list_capacity");
+    return listed(Kind::list, store().texts, texts);
+}
 Val Val::flags(List<const Name*> names) { return listed(Kind::flags, store().names, names); }
 Val Val::self() { return Val(Kind::self); }
 Val Val::param(int i) { Val v(Kind::param); v.i_ = i; return v; }
@@ -185,11 +188,16 @@ Ref Val::eval(const Ctx& c) const {
             return oxb::call(std::move(a), obj_);
         }
         case Kind::list: {
+            // The items first, then the list, as the interpreter builds a list display: a list
+            // made empty and filled while `_` runs is one that gc.get_objects() hands out with
+            // holes in it.
             const Text* const* texts = c.cells->texts.data() + first_;
-            Ref items = take(PyList_New(static_cast<Py_ssize_t>(count_)));
+            Ref items[list_capacity];
+            for (std::uint32_t i = 0; i < count_; ++i) items[i] = c.tr(*texts[i]);
+            Ref list = take(PyList_New(static_cast<Py_ssize_t>(count_)));
             for (std::uint32_t i = 0; i < count_; ++i)
-                PyList_SET_ITEM(items.get(), static_cast<Py_ssize_t>(i), c.tr(*texts[i]).release());
-            return items;
+                PyList_SET_ITEM(list.get(), static_cast<Py_ssize_t>(i), items[i].release());
+            return list;
         }
         case Kind::flags: {
             const Name* const* names = c.cells->names.data() + first_;

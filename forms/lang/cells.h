@@ -107,6 +107,7 @@ public:
     static Val call(Val callee, List<Val> args, List<Kw> kw = {});  // CALLEE(...)
     static Val flags(List<const Name*> names);          // wx.A | wx.B | ...
     static Val list(List<const Text*> texts);           // [_("a"), _("b"), ...]
+    static constexpr std::size_t list_capacity = 8;     // the most items of a list
     static Val self();                                  // self
     static Val param(int i);                            // a parameter: 1 is parent or event
     static Val attr(const Name& n);                     // self.N

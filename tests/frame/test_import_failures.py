@@ -47,10 +47,11 @@ def bound_before(statement):
     return sorted({name for _, name in BINDS[:statement_index(statement)]})
 
 
-# Lines 3 and 4 make exactly the call Python's own `import wx.xrc` and `import wx.grid` make, so
-# what a failure there does is the interpreter's own behaviour: which errors its check for a
-# module still initialising lets through differs between versions.
-PLAIN_IMPORTS = {3: "import wx.xrc", 4: "import wx.grid"}
+# Lines 3 and 4 make exactly the call Python's own `import wx.xrc` and `import wx.grid` make, and
+# lines 2 and 5 check a loaded module as Python's own `import wx` and `import gettext` do, so what a
+# failure there does is the interpreter's own behaviour: which errors its check for a module still
+# initialising lets through differs between versions.
+PLAIN_IMPORTS = {2: "import wx", 3: "import wx.xrc", 4: "import wx.grid", 5: "import gettext"}
 
 
 def goes_on(statement, obj, what, kind, plain):
@@ -58,8 +59,7 @@ def goes_on(statement, obj, what, kind, plain):
     if statement in PLAIN_IMPORTS:
         # as far as Python's own import statement carries on past the same failure
         return plain[(statement, obj, what, kind)]["failed"] is False
-    # the module's own check treats a missing __spec__ or _initializing as a module not initialising
-    return kind == "AttributeError" and what in ("__spec__", "_initializing")
+    return False
 
 
 CHILD = '''

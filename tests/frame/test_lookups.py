@@ -418,9 +418,7 @@ CREATIONS = {
     "__prepare__ gives a read-only mapping": (META.format(namespace="types.MappingProxyType({})", extra=""), None),
     "__prepare__ is not callable": (
         META.format(namespace="{}", extra="") + "Meta.__prepare__ = 5\n", None),
-    # Python's class statement insists on a mapping first; the namespace is only ever assigned to
-    "__prepare__ gives no mapping": (
-        META.format(namespace="5", extra=""), ["TypeError", "'int' object does not support item assignment"]),
+    "__prepare__ gives no mapping": (META.format(namespace="5", extra=""), None),
     "__mro_entries__ gives an empty tuple": (mro_entries("()"), None),
     "__mro_entries__ gives a tuple subclass": (
         "class TupleOf(tuple): pass\n" + mro_entries("TupleOf((RealPanel,))"), None),
