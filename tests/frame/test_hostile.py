@@ -273,6 +273,9 @@ IMPORT = {
                 raise KeyError("initializing")
         wx.__spec__ = Spec()
     """, "return forms.wx is wx"),
+    "sys.modules['wx'] is no module": ("""
+        sys.modules["wx"] = types.SimpleNamespace(**vars(wx))
+    """, "return sorted(n for n in vars(forms) if not n.startswith('__'))"),
     "wx.__spec__ that raises": ("""
         class Module(types.ModuleType):
             @property
@@ -280,6 +283,41 @@ IMPORT = {
                 raise KeyError("spec")
         wx.__class__ = Module
     """, "return forms.wx is wx"),
+}
+
+# The globals a body reads, changed while it runs: each statement looks them up again.
+GLOBALS = {
+    "_ deletes wx while a form is built": ("", """
+        def _(text):
+            vars(forms).pop("wx", None)
+            return text
+        forms._ = _
+        try:
+            forms.ImagePanel(wx.Frame(None))
+        except NameError as e:
+            return str(e)
+    """),
+    "_ puts an object in wx's place while a form is built": ("", """
+        class Forward:
+            def __getattr__(self, name):
+                return getattr(wx, name)
+        def _(text):
+            forms.wx = Forward()
+            return text
+        forms._ = _
+        panel = forms.Image(wx.Frame(None))
+        return sorted(vars(panel))
+    """),
+    "_ deletes itself while a form is built": ("", """
+        def _(text):
+            del forms._
+            return text
+        forms._ = _
+        try:
+            forms.ImagePanelAssist(wx.Frame(None))
+        except NameError as e:
+            return str(e)
+    """),
 }
 
 # Class creation as a class statement does it, with what the metaclass and the bases hand back.
@@ -375,6 +413,7 @@ ROWS = {
     **dict(lookup_rows()),
     **dict(recursion_rows()),
     **{name: (setup, run, "type") for name, (setup, run) in GC.items()},
+    **{name: (setup, run, "message") for name, (setup, run) in GLOBALS.items()},
     **{name: (setup, run, "message") for name, (setup, run) in IMPORT.items()},
     **{name: (setup, run, "message") for name, (setup, run) in CLASSES.items()},
     **{name: ("", run, "message") for name, run in CODE.items()},
