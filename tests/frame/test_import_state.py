@@ -325,6 +325,47 @@ def test_import_in_a_sub_interpreter_after_the_main_one_is_refused(api):
         "ImportError", "Interpreter change detected - this module can only be loaded into one interpreter per process."])
 
 
+@pytest.mark.skipif(sys.version_info < (3, 12), reason="interpreters with a GIL of their own came with 3.12")
+def test_an_interpreter_with_a_gil_of_its_own_refuses_the_module_for_a_stated_reason():
+    """The module relies on the GIL it shares with the main interpreter; an isolated one refuses it before its
+    create step runs, even as the first interpreter to import it."""
+    r = run_child(SUBINTERPRETER.replace("import oxb_wxctrls\nfd", "fd").replace(
+        ', main=sys.modules["oxb_wxctrls"] is oxb_wxctrls', "").format(
+        api_check=SUBINTERPRETER_APIS["_interpreters"][0],
+        run="i = api.create('isolated') if api.__name__ == '_interpreters' else api.create(isolated=True)\n"
+            "api.run_string(i, code); api.destroy(i)"))
+    assert r == dict(available=True, result=["ImportError", "module oxb_wxctrls does not support loading in subinterpreters"])
+
+
+def test_the_module_declares_what_it_needs_of_interpreters_and_the_gil():
+    """What a free-threaded build or an isolated interpreter reads from the module definition, which neither
+    can be run here: interpreters that share the main one's GIL (3.12 on), and the GIL itself (3.13 on)."""
+    r = run_child('''
+        import ctypes, oxb_wxctrls
+        get_def = ctypes.pythonapi.PyModule_GetDef
+        get_def.restype, get_def.argtypes = ctypes.c_void_p, [ctypes.py_object]
+        class Slot(ctypes.Structure):
+            _fields_ = [("slot", ctypes.c_int), ("value", ctypes.c_void_p)]
+        class Definition(ctypes.Structure):  # PyModuleDef: its base (an object head, m_init, m_index, m_copy), then
+            _fields_ = [("base", ctypes.c_void_p * 5), ("name", ctypes.c_char_p), ("doc", ctypes.c_char_p),
+                        ("size", ctypes.c_ssize_t), ("methods", ctypes.c_void_p), ("slots", ctypes.POINTER(Slot))]
+        d = Definition.from_address(get_def(oxb_wxctrls))
+        slots, k = {}, 0
+        while d.slots[k].slot:
+            slots[d.slots[k].slot] = d.slots[k].value or 0
+            k += 1
+        emit(dict(name=d.name.decode(), size=d.size, slots=sorted(slots.items())))
+    ''')
+    create, exec_, interpreters, gil = 1, 2, 3, 4  # Py_mod_*; then the values the headers give them
+    supported, gil_used = 1, 0  # Py_MOD_MULTIPLE_INTERPRETERS_SUPPORTED, Py_MOD_GIL_USED
+    declared = {create, exec_} | ({interpreters} if sys.version_info >= (3, 12) else set()) | \
+        ({gil} if sys.version_info >= (3, 13) else set())
+    assert r["name"] == "oxb_wxctrls" and r["size"] == 0
+    assert [slot for slot, _ in r["slots"]] == sorted(declared)
+    values = dict(r["slots"])
+    assert values.get(interpreters, supported) == supported and values.get(gil, gil_used) == gil_used
+
+
 def test_exec_on_a_second_module_object_is_refused_and_the_first_is_kept():
     r = run_child('''
         import _imp, importlib.util
