@@ -111,11 +111,10 @@ PyObject* call_entry(const Entry& e, PyObject* event) noexcept {
             // another class: then the descriptor itself checks that it still applies, and refuses
             // as it does for a def body.
             if (Py_TYPE(event) != e.type) return PyObject_Vectorcall(e.found, &event, 1, nullptr);
-            if (Py_EnterRecursiveCall(" while calling a Python object")) return nullptr;
+            // No recursion guard of its own, as the interpreter's C call has: the hook's entry
+            // counted this level already, and a cycle through it cannot pass that guard.
             PyCFunction function = reinterpret_cast<PyMethodDescrObject*>(e.found)->d_method->ml_meth;
-            PyObject* result = function(event, nullptr);
-            Py_LeaveRecursiveCall();
-            return checked(e.found, result);
+            return checked(e.found, function(event, nullptr));
         }
         case How::unbound:
             return PyObject_Vectorcall(e.found, &event, 1, nullptr);
