@@ -1,9 +1,10 @@
-// call.h — calls whose operands are evaluated in Python's left-to-right order, attribute
-// reads and global lookups.
+// call.h — calls whose operands are evaluated in Python's left-to-right order, and attribute
+// reads.
 #pragma once
 #include <cstddef>
 
 #include "module/consts.h"
+#include "module/lookup.h"
 #include "module/process.h"
 
 namespace oxb {
@@ -59,16 +60,6 @@ private:
 
 // Inline: every statement of a body goes through these, and each is a few loads around one
 // CPython call.
-
-// Global lookup as a function body does it: `globals`, then builtins, then NameError.
-inline Ref load_global(PyObject* globals, const Const& name) {
-    PyObject* v = PyDict_GetItemWithError(globals, name.get());
-    if (!v && !PyErr_Occurred() && process.builtins)
-        v = PyDict_GetItemWithError(process.builtins, name.get());
-    if (v) return Ref::borrow(v);
-    if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.get());
-    throw Fail{};
-}
 
 inline Ref getattr(const Ref& obj, const Const& name) {
     return take(PyObject_GetAttr(obj.get(), name.get()));

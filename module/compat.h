@@ -1,5 +1,7 @@
 // compat.h — every difference between the CPython versions the module builds for.
 #pragma once
+#include <cstdint>
+
 #include "module/ref.h"
 
 namespace oxb::compat {
@@ -110,6 +112,47 @@ inline Ref optional_attr(PyObject* obj, PyObject* name) {
 inline int get_method(PyObject* obj, PyObject* name, PyObject** method) noexcept {
     return _PyObject_GetMethod(obj, name, method);
 }
+
+}  // namespace oxb::compat
+
+namespace oxb::compat {
+
+// The version of a dict as look-ups that keep what they found compare it: equal versions mean the
+// dict did not change in between. 3.11 dicts carry a tag, unique in the process, that every change
+// renews. From 3.12 on the tag is deprecated; a dict watcher hears of every change of the dicts it
+// watches instead, and the count of changes heard stands for the version of each of them. It also
+// hears of a key that is no exact str, the one kind of key a look-up may run code for.
+#if PY_VERSION_HEX >= 0x030C0000
+inline constexpr bool dict_changes_heard = true;
+inline std::uint64_t dict_changes = 1;
+inline void (*on_key_that_is_no_str)(PyObject* dict) noexcept = nullptr;
+inline int dict_watcher = -1;
+
+inline int count_dict_change(PyDict_WatchEvent event, PyObject* dict, PyObject* key, PyObject*) noexcept {
+    ++dict_changes;
+    if (event == PyDict_EVENT_ADDED && !PyUnicode_CheckExact(key) && on_key_that_is_no_str)
+        on_key_that_is_no_str(dict);
+    return 0;
+}
+
+// Starts watching `dict`; false, with no error set, when it cannot be watched.
+inline bool watch(PyObject* dict) noexcept {
+    if (dict_watcher < 0) dict_watcher = PyDict_AddWatcher(count_dict_change);
+    if (dict_watcher < 0 || PyDict_Watch(dict_watcher, dict) < 0) {
+        PyErr_Clear();
+        return false;
+    }
+    return true;
+}
+
+inline std::uint64_t dict_version(PyObject*) noexcept { return dict_changes; }
+#else
+inline constexpr bool dict_changes_heard = false;
+inline bool watch(PyObject*) noexcept { return true; }
+inline std::uint64_t dict_version(PyObject* dict) noexcept {
+    return reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
+}
+#endif
 
 }  // namespace oxb::compat
 

@@ -1,5 +1,7 @@
 // consts.h — objects made once at import and kept for the process: names and strings.
 #pragma once
+#include <cstdint>
+
 #include "module/ref.h"
 
 namespace oxb {
@@ -20,6 +22,16 @@ public:
     // The object itself, for code that runs only after a successful import made it.
     PyObject* ready() const noexcept { return obj_; }
     const char* text() const noexcept { return text_; }
+
+    // What the last look-up of this name as a global, or as an attribute of a module, found, and
+    // the versions of the dicts it read (module/lookup.cpp).
+    struct Found {
+        std::uint64_t versions[2] = {};
+        PyObject* value = nullptr;    // borrowed: the dicts read hold it while their versions stand
+        PyObject* through = nullptr;  // strong: the module it is an attribute of; nullptr for a global
+        PyObject* dict = nullptr;     // the dict looked in first: the globals, or that module's
+    };
+    mutable Found found;
 
 protected:
     enum class Kind { interned, plain };

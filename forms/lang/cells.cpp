@@ -9,17 +9,7 @@
 
 namespace oxb {
 
-Ref Ctx::wx(const Const& name) const {
-    Ref wx = global(names::wx);
-    // A plain module's attribute is its namespace entry (no name read here is a descriptor of
-    // the module type); reading the dict spares the generic lookup on every wx.NAME.
-    if (PyModule_CheckExact(wx.get())) {
-        PyObject* v = PyDict_GetItemWithError(PyModule_GetDict(wx.get()), name.get());
-        if (v) return Ref::borrow(v);
-        if (PyErr_Occurred()) throw Fail{};
-    }
-    return getattr(wx, name);
-}
+Ref Ctx::wx(const Const& name) const { return load_global_attr(globals, names::wx, name); }
 
 Ref Ctx::tr(const Text& text) const { return call({global(names::_), text}); }
 
