@@ -308,6 +308,32 @@ GLOBALS = {
         panel = forms.Image(wx.Frame(None))
         return sorted(vars(panel))
     """),
+    "_ replaces a wx class while a form is built": ("", """
+        made = []
+        real = wx.StaticText
+        def counted(*args):
+            made.append(args[2])
+            return real(*args)
+        def _(text):
+            wx.StaticText = counted
+            return text
+        forms._ = _
+        forms.Image(wx.Frame(None))
+        forms.ImagePanelAssist(wx.Frame(None))
+        return made
+    """),
+    "_ puts another module in wx's place while a form is built": ("", """
+        other = types.ModuleType("wx")
+        vars(other).update({k: v for k, v in vars(wx).items() if not k.startswith("__")})
+        made = []
+        other.Size = lambda *args: made.append(args) or wx.Size(*args)
+        def _(text):
+            forms.wx = other
+            return text
+        forms._ = _
+        forms.ImagePanel(wx.Frame(None))
+        return made
+    """),
     "_ deletes itself while a form is built": ("", """
         def _(text):
             del forms._

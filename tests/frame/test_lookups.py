@@ -485,3 +485,42 @@ def test_a_namespace_refusing_one_store_fails_at_that_statement(key):
     (at,) = py["at"]
     assert mod["raised"] == ["Own", "own"] and mod["own"] is True
     assert mod["entries"] == [["init oxb_wxctrls", r["lines"][STATEMENT_AT[at]]]]
+
+
+KEY_THAT_IS_NO_STRING = """
+import wx, oxb_wxctrls
+class Collides:
+    # hashed as a name a construction looks up, so that looking that name up compares with it
+    def __init__(self, name):
+        self.name, self.compared = name, 0
+    def __hash__(self):
+        return hash(self.name)
+    def __eq__(self, other):
+        self.compared += 1
+        return False
+frame = wx.Frame(None)
+out = {}
+for where, name, namespace in [("globals", "wx", vars(oxb_wxctrls)), ("wx", "Size", vars(wx))]:
+    oxb_wxctrls.ImagePanel(frame)  # whatever can be kept of the look-ups is kept now
+    # The name goes back in after the key, so that looking the name up meets the key first.
+    key, value = Collides(name), namespace.pop(name)
+    namespace[key] = None
+    namespace[name] = value
+    key.compared = 0
+    counts = []
+    for _ in range(3):
+        oxb_wxctrls.ImagePanel(frame)
+        counts.append(key.compared)
+        key.compared = 0
+    del namespace[key]
+    out[where] = counts
+emit(out)
+"""
+
+
+def test_a_namespace_with_a_key_that_is_no_string_is_looked_in_at_every_read():
+    """A look-up among keys that are not all strings can run a key's __eq__, so the interpreter keeps nothing
+    of look-ups in such a dict; nor does the module, in its globals or in wx's namespace."""
+    r = run_child(KEY_THAT_IS_NO_STRING)
+    for where, counts in r.items():
+        assert counts[0] > 0 and counts == [counts[0]] * 3, (where, counts)
