@@ -55,7 +55,7 @@ private:
     static PyObject* own(PyObject* borrowed) noexcept { return Py_NewRef(borrowed); }
 
     std::size_t n_;
-    PyObject* slots_[capacity] = {};
+    PyObject* slots_[capacity];  // 1..n_ hold references; slot 0 is the callee's to use
 };
 
 // Inline: every statement of a body goes through these, and each is a few loads around one

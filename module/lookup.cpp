@@ -60,10 +60,6 @@ bool keepable(PyObject* dict) noexcept {
     return watched[n_watched - 1].keys_are_str;
 }
 
-bool unchanged(const Const::Found& f, PyObject* first, PyObject* second) noexcept {
-    return f.versions[0] == compat::dict_version(first) && f.versions[1] == compat::dict_version(second);
-}
-
 // Keeps what was found in `first` (or, failing that, in `second`), if both are dicts whose look-ups
 // can be kept; a module it was found through is held, so that no other object can take its place.
 void keep(Const::Found& f, PyObject* value, PyObject* through, PyObject* first, PyObject* second) noexcept {
@@ -77,32 +73,27 @@ void keep(Const::Found& f, PyObject* value, PyObject* through, PyObject* first, 
 
 }  // namespace
 
-Ref load_global(PyObject* globals, const Const& name) {
-    Const::Found& f = name.found;
+Ref find_global(PyObject* globals, const Const& name) {
     PyObject* builtins = process.builtins;
-    if (f.dict == globals && !f.through && builtins && unchanged(f, globals, builtins)) return Ref::borrow(f.value);
     PyObject* v = PyDict_GetItemWithError(globals, name.get());
     if (!v && !PyErr_Occurred() && builtins) v = PyDict_GetItemWithError(builtins, name.get());
     if (v) {
-        if (builtins) keep(f, v, nullptr, globals, builtins);
+        // Kept only once the builtins exist: the import's first look-ups run before.
+        if (builtins) keep(name.found, v, nullptr, globals, builtins);
         return Ref::borrow(v);
     }
     if (!PyErr_Occurred()) PyErr_Format(PyExc_NameError, "name '%U' is not defined", name.get());
     throw Fail{};
 }
 
-Ref load_global_attr(PyObject* globals, const Const& module, const Const& attr) {
-    Ref m = load_global(globals, module);
-    Const::Found& f = attr.found;
-    // A module's dict is its own for life, and the module kept is held: the same object, the same dict.
-    if (f.through == m.get() && unchanged(f, f.dict, f.dict)) return Ref::borrow(f.value);
+Ref find_global_attr(Ref m, const Const& attr) {
     // A plain module's attribute is its namespace entry (no name read here is a descriptor of the
     // module type); anything else, a name it lacks included, goes through getattr.
     if (PyModule_CheckExact(m.get())) {
         PyObject* dict = PyModule_GetDict(m.get());
         PyObject* v = PyDict_GetItemWithError(dict, attr.get());
         if (v) {
-            keep(f, v, m.get(), dict, dict);
+            keep(attr.found, v, m.get(), dict, dict);
             return Ref::borrow(v);
         }
         if (PyErr_Occurred()) throw Fail{};
