@@ -1,0 +1,50 @@
+"""What the kit's parts share: the window tree of a form, and laying a form out again after its texts changed."""
+from __future__ import annotations
+
+from collections.abc import Iterator
+from typing import TYPE_CHECKING
+
+import wx
+
+if TYPE_CHECKING:
+    # What the mixins are mixed into; at run time they are plain classes, before the form in the MRO.
+    _Window = wx.Window
+else:
+    _Window = object
+
+
+def descendants(window: wx.Window) -> Iterator[wx.Window]:
+    """The window's children, grandchildren and so on, parents before their children, in creation order."""
+    for child in window.GetChildren():
+        yield child
+        yield from descendants(child)
+
+
+def relayout(form: wx.Window) -> None:
+    """Lays a form out again after some of its controls changed their text, font or minimum size.
+
+    A sizer caches its children's best sizes and lays out only its own window: each window that
+    holds a sizer is laid out, parents first, so that a child panel works with its new size.
+    """
+    for window in [form, *descendants(form)]:
+        window.InvalidateBestSize()
+    if isinstance(form, wx.TopLevelWindow):
+        # A tool window such as ImagePanelAssist is as big as its contents: fitted again.
+        sizer = form.GetSizer()
+        if sizer is not None:
+            sizer.Fit(form)
+    else:
+        parent = form.GetParent()
+        if parent is not None and parent.GetSizer() is not None:
+            parent.Layout()
+    for window in [form, *descendants(form)]:
+        if window.GetSizer() is not None:
+            window.Layout()
+    form.Refresh()
+
+
+class FormPart(_Window):
+    """The base of the kit's mixins: what a form does after the kit changed its texts."""
+
+    def texts_changed(self) -> None:
+        relayout(self)
