@@ -9,6 +9,7 @@ REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("OXB_BUILD_DIR") or REPO / "build" / "py311").resolve()
 sys.path.insert(0, str(BUILD_DIR))
 sys.path.insert(0, str(REPO / "tests"))  # the helpers both suites share, as `common`
+sys.path.insert(0, str(REPO))  # the companion kit, pure Python, from the source tree
 
 # Without a display wx cannot make a single window; skipping would hide a
 # broken test set-up behind a green run.
@@ -53,6 +54,14 @@ def oxb(wx_app):
     where = Path(oxb_wxctrls.__file__).resolve().parent
     assert where == BUILD_DIR, f"oxb_wxctrls imported from {where}, expected {BUILD_DIR}"
     return oxb_wxctrls
+
+
+@pytest.fixture(scope="session")
+def kit(oxb):
+    """The companion kit, from the source tree, over the module under test."""
+    import oxb_wxctrls_kit
+    assert Path(oxb_wxctrls_kit.__file__).resolve().parent == REPO / "oxb_wxctrls_kit"
+    return oxb_wxctrls_kit
 
 
 @pytest.fixture(scope="session")
