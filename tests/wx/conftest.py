@@ -99,3 +99,21 @@ def translations(oxb):
         yield recorder
     finally:
         oxb._ = saved
+
+
+@pytest.fixture(scope="session")
+def forms_localedir(oxb, tmp_path_factory):
+    """The build's English catalog laid out as pip installs it, for gettext.translation."""
+    import shutil
+    root = tmp_path_factory.mktemp("locale")
+    (root / "en" / "LC_MESSAGES").mkdir(parents=True)
+    shutil.copy(Path(oxb.__file__).resolve().parent / "po" / "oxb_wxctrls.mo", root / "en" / "LC_MESSAGES")
+    return root
+
+
+@pytest.fixture
+def keep_translation(oxb):
+    """Puts oxb_wxctrls._ back as it was after a test that switches language."""
+    saved = oxb._
+    yield
+    oxb._ = saved
