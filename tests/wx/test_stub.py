@@ -79,8 +79,9 @@ def test_class_bases_methods_and_parameters(oxb, name):
         assert [arg.arg for arg in node.args.args] == list(code.co_varnames[:code.co_argcount]), node.name
         assert not (node.args.vararg or node.args.kwarg or node.args.kwonlyargs or node.args.posonlyargs)
         assert ast.unparse(node.returns) == "None", node.name
-        defaults = tuple(eval(ast.unparse(d), WX) for d in node.args.defaults) or None
-        assert defaults == methods[node.name].__defaults__, node.name
+        # Written `...` as stubs write them: which parameters have one is what the stub tells.
+        assert all(ast.unparse(default) == "..." for default in node.args.defaults), node.name
+        assert len(node.args.defaults) == len(methods[node.name].__defaults__ or ()), node.name
 
 
 @pytest.mark.parametrize("name", FORMS)
