@@ -1,16 +1,7 @@
 """Switching language in a running application: `oxb_wxctrls._` from the installed catalogs, and forms re-labelled in place.
 
-A form passes each label through `oxb_wxctrls._` once, in its constructor. To give a built form
-another language, the kit must know the source text (the msgid) behind every text it shows.
-It records them while the constructor runs: `_` is wrapped for the construction, and each text
-the form then shows is paired with the `_` call that returned it, in the order the constructor
-made them (the window tree and the menus in creation order, a submenu's items before its own
-label). Mapping the shown texts back through the current catalog instead is not sound: two
-msgids may share one translation (in the English catalog "Fit page" is both the choice item
-"适配页面" and the menu item "适合页面", which another language may word apart), `_` may be any
-function rather than a catalog, and a text the application set itself would be taken for a
-label. The record is made once per form, costs one list per form, and a text the
-application has changed since is left as the application set it.
+The source text behind each label is recorded while the constructor runs, not mapped back
+through a catalog: docs/translation.md says why.
 """
 from __future__ import annotations
 
