@@ -20,14 +20,21 @@ def descendants(window: wx.Window) -> Iterator[wx.Window]:
         yield from descendants(child)
 
 
-def relayout(form: wx.Window) -> None:
+# Controls whose best size a new label cannot change. wxGTK computes a shown entry's best height
+# anew from its allocation, about ten pixels taller than at construction: they keep the size they
+# were built with unless their font changed.
+ENTRIES = (wx.TextCtrl, wx.SpinCtrl, wx.SpinCtrlDouble)
+
+
+def relayout(form: wx.Window, fonts_changed: bool = False) -> None:
     """Lays a form out again after some of its controls changed their text, font or minimum size.
 
     A sizer caches its children's best sizes and lays out only its own window: each window that
     holds a sizer is laid out, parents first, so that a child panel works with its new size.
     """
     for window in [form, *descendants(form)]:
-        window.InvalidateBestSize()
+        if fonts_changed or not isinstance(window, ENTRIES):
+            window.InvalidateBestSize()
     if isinstance(form, wx.TopLevelWindow):
         # A tool window such as ImagePanelAssist is as big as its contents: fitted again.
         sizer = form.GetSizer()

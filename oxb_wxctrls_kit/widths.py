@@ -110,4 +110,4 @@ class FittedWidths(FormPart):
         controls = self.fixed_width_controls()
         if any(font_key(control) != self._fitted_fonts.get(name) for name, control in controls.items()):
             if self.fit_widths():
-                relayout(self)
+                relayout(self, fonts_changed=True)

@@ -89,8 +89,11 @@ def test_the_new_labels_get_room_and_the_bindings_stay(kit, frame, forms_localed
 
     frame.SetSize(1240, 420)  # the English assist bar is one row of about 1200 pixels
     panel = build(frame, Viewer)
+    entries = [panel.ui_x, panel.ui_y, panel.ui_width, panel.ui_height, panel.ui_rgb]
+    heights = [entry.GetSize().height for entry in entries]
     kit.use_language("en", localedir=forms_localedir)
     flush()
+    assert [entry.GetSize().height for entry in entries] == heights, "a new label changes no entry's height"
     for control in (panel.ui_checkbox_middle_lines, panel.ui_checkbox_follow_lines, panel.ui_button_save_as,
                     panel.ui_button_load, panel.m_staticText4, panel.m_staticText5):
         assert control.GetSize().width >= control.GetBestSize().width, control.GetLabel()
