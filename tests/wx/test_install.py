@@ -438,6 +438,14 @@ def test_page_program_passes_mypy_and_pyright(installed, pyright, program):
     assert done.returncode == 0 and not errors, done.stdout + done.stderr
 
 
+def test_the_example_application_passes_mypy_and_pyright(installed, pyright):
+    source = (REPO / "examples" / "viewer.py").read_text(encoding="utf-8")
+    done, errors = mypy(installed, source, "viewer.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+    done, errors = pyright(source, "viewer.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+
+
 def test_pip_uninstall_leaves_nothing_behind(installed):
     """Last in this file: it takes the module out of the venv the tests above share."""
     pip = subprocess.run([str(installed.venv / "bin" / "pip"), "uninstall", "-y", "oxb_wxctrls"],
