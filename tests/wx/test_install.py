@@ -58,28 +58,8 @@ CHILD = textwrap.dedent('''
     import gettext, importlib.metadata, json, os, sys
     import wx, wx.grid
     import oxb_wxctrls
-
-    def shown_texts(form):
-        texts = [form.GetTitle()] if isinstance(form, wx.TopLevelWindow) else []
-        def walk(window):
-            for child in window.GetChildren():
-                if isinstance(child, wx.Choice):
-                    texts.extend(child.GetItems())
-                elif isinstance(child, wx.grid.Grid):
-                    texts.extend(child.GetColLabelValue(col) for col in range(child.GetNumberCols()))
-                elif isinstance(child, (wx.StaticText, wx.Button, wx.CheckBox)):
-                    texts.append(child.GetLabel())
-                walk(child)
-        def walk_menu(menu):
-            for item in menu.GetMenuItems():
-                if not item.IsSeparator():
-                    texts.append(item.GetItemLabelText())
-                if item.GetSubMenu():
-                    walk_menu(item.GetSubMenu())
-        walk(form)
-        if getattr(form, "ui_poup_menu", None):
-            walk_menu(form.ui_poup_menu)
-        return [text for text in texts if text]
+    sys.path[:0] = sys.argv.pop(1).split(os.pathsep)  # the suite's helpers: they import no oxb_wxctrls
+    from helpers import shown_texts
 
     def form_name(window):
         return next((c.__name__ for c in type(window).__mro__ if c.__module__ == "oxb_wxctrls"), None)
@@ -165,7 +145,8 @@ def installed(tmp_path_factory):
                                         env=env, text=True).strip())
 
     def run(*args, stdin=None):
-        result = subprocess.run([str(venv / "bin" / "python"), str(child), *args], cwd=elsewhere, env=env,
+        helpers = os.pathsep.join([str(REPO / "tests" / "wx"), str(REPO / "tests")])
+        result = subprocess.run([str(venv / "bin" / "python"), str(child), helpers, *args], cwd=elsewhere, env=env,
                                 input=stdin, capture_output=True, text=True, timeout=120)
         assert result.returncode == 0, result.stdout + result.stderr
         report = json.loads(result.stdout.splitlines()[-1])
