@@ -39,5 +39,7 @@ class Image(HookChecks, KeyboardContextMenu, FittedWidths, Relabelled, oxb_wxctr
     pass
 
 
-class ImagePanelAssist(HookChecks, FittedWidths, Relabelled, oxb_wxctrls.ImagePanelAssist):
+# For the checkers the mixins derive from wx.Window, whose Create wx.Frame's differs from.
+class ImagePanelAssist(HookChecks, FittedWidths, Relabelled,  # pyright: ignore[reportIncompatibleMethodOverride]
+                       oxb_wxctrls.ImagePanelAssist):
     pass

@@ -7,10 +7,16 @@ from typing import TYPE_CHECKING
 import wx
 
 if TYPE_CHECKING:
+    from typing_extensions import override as override
+
     # What the mixins are mixed into; at run time they are plain classes, before the form in the MRO.
     _Window = wx.Window
 else:
     _Window = object
+
+    def override(method):
+        """typing.override, for the checkers only: the kit runs where typing_extensions is not installed."""
+        return method
 
 
 def descendants(window: wx.Window) -> Iterator[wx.Window]:

@@ -10,7 +10,7 @@ from typing import TYPE_CHECKING, Any, Literal, TypeVar
 
 import oxb_wxctrls
 
-from ._layout import FormPart
+from ._layout import FormPart, override
 
 HOOK_PREFIX = "on_"
 
@@ -99,12 +99,13 @@ class HookChecks(FormPart):
             super().__init__(*args, **kwargs)
             self.__dict__["_oxb_built"] = True
 
+    @override
     def __setattr__(self, name: str, value: Any) -> None:
         form = form_of(type(self))
         if form is not None and looks_like_hook(form, name):
             if name not in hooks_of(form):
-                _report(type(self), f"{name} is no hook of {form.__name__}, so nothing calls it{_did_you_mean(form, name)}",
-                        None)
+                _report(type(self),
+                        f"{name} is no hook of {form.__name__}, so nothing calls it{_did_you_mean(form, name)}", None)
             elif self.__dict__.get("_oxb_built"):
                 _report(type(self), f"{name} set on a {type(self).__name__} after its constructor bound the "
                                     f"hooks is never called: override {name} in a subclass instead", None)

@@ -11,6 +11,7 @@ import weakref
 from collections.abc import Callable, Iterator
 from contextlib import contextmanager
 from dataclasses import dataclass
+from functools import partial
 from typing import TYPE_CHECKING, Union
 
 import wx
@@ -25,7 +26,7 @@ StrPath = Union[str, "os.PathLike[str]"]
 
 
 def installed_localedir() -> str:
-    """Where pip installs the forms' catalogs: `oxb_wxctrls-locale/LANG/LC_MESSAGES/oxb_wxctrls.mo` beside the module."""
+    """Where pip puts the forms' catalogs: `oxb_wxctrls-locale/LANG/LC_MESSAGES/oxb_wxctrls.mo` by the module."""
     return os.path.join(os.path.dirname(os.path.abspath(oxb_wxctrls.__file__)), "oxb_wxctrls-locale")
 
 
@@ -48,8 +49,8 @@ def translations(language: str, app: gettext.NullTranslations | None = None,
     key = f"{language}\0{os.fspath(localedir or '')}"
     if _chained.get(app) != key:
         if app in _chained:
-            raise ValueError("this application catalog was already chained for another language: "
-                             "make one catalog object per language")
+            raise ValueError("this application catalog was already chained for another language or "
+                             "catalog directory: make one catalog object per language")
         app.add_fallback(forms)
         _chained[app] = key
     return app
@@ -100,10 +101,10 @@ def _places(form: wx.Window) -> Iterator[tuple[Callable[[], str], Callable[[str]
             yield window.GetLabel, window.SetLabel
         elif isinstance(window, wx.Choice):
             for index in range(window.GetCount()):
-                yield (lambda w=window, i=index: w.GetString(i)), (lambda text, w=window, i=index: _set_choice(w, i, text))
+                yield partial(window.GetString, index), partial(_set_choice, window, index)
         elif isinstance(window, wx.grid.Grid):
             for col in range(window.GetNumberCols()):
-                yield (lambda g=window, c=col: g.GetColLabelValue(c)), (lambda text, g=window, c=col: g.SetColLabelValue(c, text))
+                yield partial(window.GetColLabelValue, col), partial(window.SetColLabelValue, col)
     for menu in _menus(form):
         yield from _menu_places(menu)
 
@@ -161,6 +162,8 @@ def labels_of(form: wx.Window, calls: list[tuple[str, str]]) -> list[Label]:
 
 class Relabelled(FormPart):
     """A form that can be given another language after it is built (`relabel`, `use_language`)."""
+
+    _labels: list[Label]
 
     if not TYPE_CHECKING:
         def __init__(self, *args, **kwargs):

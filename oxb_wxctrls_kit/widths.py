@@ -3,11 +3,11 @@ from __future__ import annotations
 
 import re
 from collections.abc import Mapping
-from typing import TYPE_CHECKING, ClassVar
+from typing import TYPE_CHECKING, ClassVar, TypeVar
 
 import wx
 
-from ._layout import FormPart, relayout
+from ._layout import FormPart, override, relayout
 
 # The widest text each fixed-width read-out of the forms shows; digits are measured as the
 # widest digit of the font in use. A button's widest text is its own label.
@@ -15,8 +15,8 @@ WIDEST_TEXTS: Mapping[str, str] = {
     "ui_x": "9999", "ui_y": "9999", "ui_width": "9999", "ui_height": "9999", "ui_rgb": "255,255,255",
 }
 
-# A label long enough to make a button wider than its default width, to measure the button's padding.
 _FILLER = "M" * 20
+
 
 def widest_digit(control: wx.Window) -> str:
     return max("0123456789", key=lambda digit: control.GetTextExtent(digit).width)
@@ -29,19 +29,29 @@ def needed_width(control: wx.Window, text: str) -> int:
     text size the offset at which it centres its text, so the control itself would overstate it.
     """
     text = re.sub(r"\d", widest_digit(control), text)
+    parent, style = control.GetParent(), control.GetWindowStyleFlag()
     if isinstance(control, wx.Button):
-        probe: wx.Window = wx.Button(control.GetParent(), label=_FILLER, style=control.GetWindowStyleFlag())
-    else:
-        probe = wx.TextCtrl(control.GetParent(), style=control.GetWindowStyleFlag())
+        # A button's padding, on a label long enough to pass the toolkit's default button width.
+        button = _probe(control, wx.Button(parent, label=_FILLER, style=style))
+        try:
+            return int(button.GetTextExtent(text).width + button.GetBestSize().width
+                       - button.GetTextExtent(_FILLER).width)
+        finally:
+            button.Destroy()
+    entry = _probe(control, wx.TextCtrl(parent, style=style))
+    try:
+        return int(entry.GetSizeFromTextSize(entry.GetTextExtent(text).width).width)
+    finally:
+        entry.Destroy()
+
+
+W = TypeVar("W", bound=wx.Window)
+
+
+def _probe(control: wx.Window, probe: W) -> W:
     probe.Hide()
     probe.SetFont(control.GetFont())
-    try:
-        if isinstance(probe, wx.Button):
-            # A button's padding, on a label long enough to pass the toolkit's default button width.
-            return probe.GetTextExtent(text).width + probe.GetBestSize().width - probe.GetTextExtent(_FILLER).width
-        return int(probe.GetSizeFromTextSize(probe.GetTextExtent(text).width).width)
-    finally:
-        probe.Destroy()
+    return probe
 
 
 def font_key(control: wx.Window) -> str:
@@ -98,6 +108,7 @@ class FittedWidths(FormPart):
             self._fitted_fonts[name] = font_key(control)
         return changed
 
+    @override
     def texts_changed(self) -> None:
         """Widens again and lays the form out: called after the kit changed the form's texts."""
         self.fit_widths()
@@ -105,8 +116,6 @@ class FittedWidths(FormPart):
 
     def _refit_on_font_change(self, event: wx.IdleEvent) -> None:
         event.Skip()
-        if not self:
-            return
         controls = self.fixed_width_controls()
         if any(font_key(control) != self._fitted_fonts.get(name) for name, control in controls.items()):
             if self.fit_widths():

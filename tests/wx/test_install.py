@@ -427,6 +427,19 @@ def test_the_example_application_passes_mypy_and_pyright(installed, pyright):
     assert done.returncode == 0 and not errors, done.stdout + done.stderr
 
 
+def test_the_installed_kit_passes_mypy_and_pyright(installed, pyright):
+    """Typed inline: what a checker reads of the kit is checked as the user's code is."""
+    kit = installed.site / "oxb_wxctrls_kit"
+    done = subprocess.run([str(installed.venv / "bin" / "python"), "-m", "mypy", "--check-untyped-defs", "-p",
+                           "oxb_wxctrls_kit"], cwd=installed.elsewhere, env=installed.env,
+                          capture_output=True, text=True, timeout=280)
+    assert done.returncode == 0, done.stdout + done.stderr
+    done = subprocess.run(["bash", str(REPO / "scripts" / "pyright"), "--pythonpath",
+                           str(installed.venv / "bin" / "python"), str(kit)], cwd=installed.elsewhere,
+                          env=installed.env, capture_output=True, text=True, timeout=280)
+    assert done.returncode == 0, done.stdout + done.stderr
+
+
 def test_pip_uninstall_leaves_nothing_behind(installed):
     """Last in this file: it takes the module out of the venv the tests above share."""
     pip = subprocess.run([str(installed.venv / "bin" / "pip"), "uninstall", "-y", "oxb_wxctrls"],
