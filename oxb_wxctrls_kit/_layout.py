@@ -53,6 +53,13 @@ def relayout(form: wx.Window, fonts_changed: bool = False) -> None:
     for window in [form, *descendants(form)]:
         if window.GetSizer() is not None:
             window.Layout()
+    for window in descendants(form):
+        # A sizer short of room gives its last items no width at all. wxGTK does not pass an empty
+        # size on to GTK, which keeps drawing such a control where it was, over its neighbours; a
+        # form built that narrow never showed it. One pixel puts it where the sizer put it.
+        rect = window.GetRect()
+        if window.IsShown() and (rect.width == 0 or rect.height == 0):
+            window.SetSize(rect.x, rect.y, max(rect.width, 1), max(rect.height, 1))
     form.Refresh()
 
 

@@ -142,3 +142,24 @@ def test_destroyed_forms_are_passed_over_and_new_forms_are_built_in_the_language
     flush()
     kit.use_language("en", localedir=forms_localedir)
     assert kit.Image(frame).ui_poup_menu.FindItemByPosition(0).GetItemLabel() == "Zoom"
+
+
+def test_in_a_window_too_narrow_for_the_new_labels_a_click_reaches_the_control_under_it(kit, frame, forms_localedir,
+                                                                                       keep_translation, pointer):
+    """What the sizer squeezes out is hidden as in a form built that narrow, not left drawn over its neighbours."""
+    fired = []
+
+    class Viewer(kit.ImagePanel):
+        def on_show_following_lines(self, event):
+            fired.append("on_show_following_lines")
+
+        def on_load_image(self, event):
+            fired.append("on_load_image")
+
+    frame.SetSize(1000, 420)
+    panel = build(frame, Viewer)
+    kit.use_language("en", localedir=forms_localedir)
+    flush()
+    assert panel.ui_panel_assist.GetBestSize().width > panel.ui_panel_assist.GetSize().width
+    pointer.click((panel.ui_checkbox_follow_lines, (8, panel.ui_checkbox_follow_lines.GetSize().height // 2)))
+    assert wait_until(lambda: fired) and fired == ["on_show_following_lines"]
