@@ -12,13 +12,15 @@ import time
 import traceback
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-# The build that `scripts/gallery` makes, unless the test suites point elsewhere.
+# The build that `scripts/gallery` makes, unless the test suites point elsewhere, and the kit beside it.
 sys.path.insert(0, os.environ.get("OXB_BUILD_DIR") or os.path.join(ROOT, "build", "py311"))
+sys.path.insert(1, ROOT)
 
 import wx  # noqa: E402
 import wx.grid  # noqa: E402
 
 import oxb_wxctrls  # noqa: E402
+import oxb_wxctrls_kit  # noqa: E402
 
 LANGUAGES = {"zh": "中文", "en": "English"}
 
@@ -312,34 +314,6 @@ class ImageView:
         return bmp.ConvertToImage()
 
 
-READOUT_SAMPLES = {"ui_x": "9999", "ui_y": "9999", "ui_width": "9999", "ui_height": "9999", "ui_rgb": "255,255,255"}
-
-
-def widen_to_fit(form, samples):
-    """Widens fixed-width controls that this toolkit's padding leaves too narrow for their text.
-
-    The forms size the read-outs (40 and 90 pixels) and the assist bar's close button (20) for
-    toolkits with slim borders; GTK 3 needs more, and would clip "480" or hide the "x" entirely.
-    """
-    for name, sample in samples.items():
-        control = getattr(form, name)
-        if isinstance(control, wx.Button):
-            width = control.GetTextExtent(sample).width + button_padding(control.GetParent())
-        else:
-            width = control.GetSizeFromTextSize(control.GetTextExtent(sample).width).width
-        if width > control.GetMinSize().width:
-            control.SetMinSize(wx.Size(width, -1))
-
-
-def button_padding(parent):
-    """Room a button needs beside its label, measured on a label long enough to pass the default width."""
-    label = "M" * 20
-    probe = wx.Button(parent, label=label)
-    padding = probe.GetBestSize().width - probe.GetTextExtent(label).width
-    probe.Destroy()
-    return padding
-
-
 def show_readout(fields, view):
     """Writes the pointer's position and pixel colour and the image size into a form's read-only fields."""
     found = view.pixel_at(view.pointer) if view.pointer else None
@@ -349,11 +323,11 @@ def show_readout(fields, view):
         getattr(fields, name).ChangeValue(str(value))
 
 
-class GalleryDashboard(oxb_wxctrls.BigEventDashBoard):
+class GalleryDashboard(oxb_wxctrls_kit.BigEventDashBoard):
     """The event dashboard with some alarms and an error history."""
 
     def __init__(self, parent, gallery):
-        oxb_wxctrls.BigEventDashBoard.__init__(self, parent)
+        super().__init__(parent)
         self.gallery = gallery
         self.ui_list_alarm.Set(ALARMS[gallery.language])
         errors = ERRORS[gallery.language]
@@ -379,16 +353,13 @@ class GalleryDashboard(oxb_wxctrls.BigEventDashBoard):
         event.Skip()
 
 
-class GalleryImagePanel(oxb_wxctrls.ImagePanel):
+class GalleryImagePanel(oxb_wxctrls_kit.ImagePanel):
     """An image viewer on ImagePanel; its display settings are shared with the ImagePanelAssist window."""
 
     def __init__(self, parent, gallery):
-        oxb_wxctrls.ImagePanel.__init__(self, parent)
+        super().__init__(parent)
         self.gallery = gallery
         self.view = ImageView(self.ui_image, self.ui_scroll_bar_horizontal, self.ui_scroll_bar_vertical)
-        widen_to_fit(self, dict(READOUT_SAMPLES, m_button7="x"))
-        self.ui_panel_assist.InvalidateBestSize()
-        self.Layout()
         self.update_readouts()
 
     def mirrors(self):
@@ -482,16 +453,13 @@ class GalleryImagePanel(oxb_wxctrls.ImagePanel):
         self.gallery.wheel(self.view, event, vertical=event.GetEventObject().IsVertical())
 
 
-class GalleryImage(oxb_wxctrls.Image):
+class GalleryImage(oxb_wxctrls_kit.Image):
     """An image viewer on Image, driven by its right-click context menu."""
 
     def __init__(self, parent, gallery):
-        oxb_wxctrls.Image.__init__(self, parent)
+        super().__init__(parent)
         self.gallery = gallery
         self.view = ImageView(self.ui_image, self.ui_scroll_bar_horizontal, self.ui_scroll_bar_vertical)
-        widen_to_fit(self, READOUT_SAMPLES)
-        self.ui_panel_info.InvalidateBestSize()
-        self.Layout()
         show_readout(self, self.view)
 
     def chosen(self, event, **settings):
@@ -593,14 +561,12 @@ class GalleryImage(oxb_wxctrls.Image):
         self.chosen(event, following=False)
 
 
-class GalleryAssist(oxb_wxctrls.ImagePanelAssist):
+class GalleryAssist(oxb_wxctrls_kit.ImagePanelAssist):
     """The floating settings window, wired to the gallery's ImagePanel."""
 
     def __init__(self, gallery):
-        oxb_wxctrls.ImagePanelAssist.__init__(self, gallery)
+        super().__init__(gallery)
         self.gallery = gallery
-        widen_to_fit(self, READOUT_SAMPLES)
-        self.GetSizer().Fit(self)
         # The form has no hooks for these three; the gallery listens to them itself.
         self.ui_checkbox_follow_lines.Bind(wx.EVT_CHECKBOX, self.follow_lines_toggled)
         self.ui_zoom_rate.Bind(wx.EVT_SPINCTRL, self.custom_value_changed)
@@ -736,29 +702,18 @@ class Gallery(wx.Frame):
             return
         self.language = language
         self.language_buttons[language].SetValue(True)
-        self.build_forms()
-        self.report(f"language: {LANGUAGES[language]}", "oxb_wxctrls._ rebound, every form built anew")
+        oxb_wxctrls._ = translator(language)
+        for form in (self.dashboard, self.image_panel, self.image, self.assist):
+            form.relabel()
+        self.report(f"language: {LANGUAGES[language]}", "oxb_wxctrls._ rebound, every form re-labelled in place")
 
     def build_forms(self):
-        """Builds every form with oxb_wxctrls._ speaking the gallery's language.
-
-        A form translates its labels once, in its constructor: switching language means new forms.
-        """
-        selection = max(self.notebook.GetSelection(), 0)
-        reopen = bool(self.assist) and self.assist.IsShown()
-        if self.assist:
-            self.assist.Destroy()
-        # Page changes while the pages go must not reach the forms that are going.
-        self.assist = self.dashboard = self.image_panel = self.image = None
-        self.notebook.DeleteAllPages()
+        """Builds every form with oxb_wxctrls._ speaking the gallery's language."""
         oxb_wxctrls._ = translator(self.language)
         self.dashboard = self.add_page("BigEventDashBoard", lambda page: GalleryDashboard(page, self))
         self.image_panel = self.add_page("ImagePanel", lambda page: GalleryImagePanel(page, self))
         self.image = self.add_page("Image", lambda page: GalleryImage(page, self))
         self.add_assist_page()
-        self.notebook.SetSelection(selection)
-        if reopen:
-            self.open_assist()
 
     def add_page(self, name, make):
         page = wx.Panel(self.notebook)
@@ -891,6 +846,7 @@ class Screenshots:
         self.failures = []
         self.exit_code = 1
         self.language = None
+        self.walked = False
         self.steps = self.script()
         os.makedirs(outdir, exist_ok=True)
 
@@ -963,7 +919,7 @@ class Screenshots:
 
     # --- the walk ---------------------------------------------------------------------------
 
-    # One label per form and what it reads in each language: the proof that a switch rebuilt the forms.
+    # One label per form and what it reads in each language: the proof that a switch re-labelled the forms.
     LABELS = {
         "BigEventDashBoard": (lambda g: g.dashboard.ui_grid_error_history.GetColLabelValue(0),
                               {"zh": "级别", "en": "Level"}),
@@ -988,8 +944,20 @@ class Screenshots:
                 if shown(self.gallery) != wanted[language]:
                     self.failures.append(f"in {LANGUAGES[language]}, {form} shows {shown(self.gallery)!r}, "
                                          f"expected {wanted[language]!r}")
+            self.check_kept()
             print(f"{LANGUAGES[language]}:", flush=True)
             yield from self.walk()
+
+    def check_kept(self):
+        """After a switch, the settings the last walk left are still there; then the walk starts afresh."""
+        panel = self.gallery.image_panel
+        if self.walked and (panel.view.rotation, panel.view.following) != (ROTATION_180, True):
+            self.failures.append(f"in {LANGUAGES[self.language]}, the ImagePanel lost its settings: rotation "
+                                 f"{panel.view.rotation}, following lines {panel.view.following}")
+        panel.set_rotation(ROTATION_NONE)
+        panel.set_lines(following=False)
+        self.gallery.image.view.set(rotation=ROTATION_NONE)
+        self.walked = True
 
     def walk(self):
         g, sim = self.gallery, self.sim

@@ -11,10 +11,10 @@ _: Callable[[str], str]
 class BigEventDashBoard(wx.Panel):
     ui_list_alarm: wx.ListBox
     ui_grid_error_history: wx.grid.Grid
-    def __init__(self, parent: wx.Window, id: int = wx.ID_ANY,
-                 pos: wx.Point | tuple[int, int] = wx.DefaultPosition,
-                 size: wx.Size | tuple[int, int] = wx.Size(-1, -1), style: int = wx.TAB_TRAVERSAL,
-                 name: str = wx.EmptyString) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ...,
+                 pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
+                 name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_show_error_detail(self, event: wx.grid.GridEvent) -> None:
         """wx.grid.EVT_GRID_CELL_LEFT_DCLICK from ui_grid_error_history."""
@@ -41,10 +41,10 @@ class ImagePanel(wx.Panel):
     ui_image: wx.Panel
     ui_scroll_bar_vertical: wx.ScrollBar
     ui_scroll_bar_horizontal: wx.ScrollBar
-    def __init__(self, parent: wx.Window, id: int = wx.ID_ANY,
-                 pos: wx.Point | tuple[int, int] = wx.DefaultPosition,
-                 size: wx.Size | tuple[int, int] = wx.Size(-1, -1), style: int = wx.TAB_TRAVERSAL,
-                 name: str = wx.EmptyString) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ...,
+                 pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
+                 name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_close_assist_bar(self, event: wx.CommandEvent) -> None:
         """wx.EVT_BUTTON from m_button7."""
@@ -106,10 +106,10 @@ class Image(wx.Panel):
     ui_following_lines: wx.Menu
     ui_following_lines_show: wx.MenuItem
     ui_following_lines_hide: wx.MenuItem
-    def __init__(self, parent: wx.Window, id: int = wx.ID_ANY,
-                 pos: wx.Point | tuple[int, int] = wx.DefaultPosition,
-                 size: wx.Size | tuple[int, int] = wx.Size(-1, -1), style: int = wx.TAB_TRAVERSAL,
-                 name: str = wx.EmptyString) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ...,
+                 pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
+                 name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_start_dragging(self, event: wx.MouseEvent) -> None:
         """wx.EVT_LEFT_DOWN from ui_image."""

@@ -9,6 +9,7 @@ REPO = Path(__file__).resolve().parents[2]
 BUILD_DIR = Path(os.environ.get("OXB_BUILD_DIR") or REPO / "build" / "py311").resolve()
 sys.path.insert(0, str(BUILD_DIR))
 sys.path.insert(0, str(REPO / "tests"))  # the helpers both suites share, as `common`
+sys.path.insert(0, str(REPO))  # the companion kit, pure Python, from the source tree
 
 # Without a display wx cannot make a single window; skipping would hide a
 # broken test set-up behind a green run.
@@ -56,6 +57,14 @@ def oxb(wx_app):
 
 
 @pytest.fixture(scope="session")
+def kit(oxb):
+    """The companion kit, from the source tree, over the module under test."""
+    import oxb_wxctrls_kit
+    assert Path(oxb_wxctrls_kit.__file__).resolve().parent == REPO / "oxb_wxctrls_kit"
+    return oxb_wxctrls_kit
+
+
+@pytest.fixture(scope="session")
 def reference(wx_app):
     """The reference: the same forms in plain Python, over real wxPython."""
     from common import reference as reference_forms
@@ -90,3 +99,21 @@ def translations(oxb):
         yield recorder
     finally:
         oxb._ = saved
+
+
+@pytest.fixture(scope="session")
+def forms_localedir(oxb, tmp_path_factory):
+    """The build's English catalog laid out as pip installs it, for gettext.translation."""
+    import shutil
+    root = tmp_path_factory.mktemp("locale")
+    (root / "en" / "LC_MESSAGES").mkdir(parents=True)
+    shutil.copy(Path(oxb.__file__).resolve().parent / "po" / "oxb_wxctrls.mo", root / "en" / "LC_MESSAGES")
+    return root
+
+
+@pytest.fixture
+def keep_translation(oxb):
+    """Puts oxb_wxctrls._ back as it was after a test that switches language."""
+    saved = oxb._
+    yield
+    oxb._ = saved

@@ -309,3 +309,30 @@ def traceback_entries(exc, after=None):
         codes = [code for code, _ in entries]
         entries = entries[codes.index(after) + 1:]
     return [entry for _, entry in entries]
+
+
+def shown_texts(form):
+    """Every text a form shows that a constructor can pass through `_`, in creation order (menus last)."""
+    texts = [form.GetTitle()] if isinstance(form, wx.TopLevelWindow) else []
+
+    def walk(window):
+        for child in window.GetChildren():
+            if isinstance(child, wx.Choice):
+                texts.extend(child.GetItems())
+            elif isinstance(child, wx.grid.Grid):
+                texts.extend(child.GetColLabelValue(col) for col in range(child.GetNumberCols()))
+            elif isinstance(child, (wx.StaticText, wx.Button, wx.CheckBox)):
+                texts.append(child.GetLabel())
+            walk(child)
+
+    def walk_menu(menu):
+        for item in menu.GetMenuItems():
+            if not item.IsSeparator():
+                texts.append(item.GetItemLabel())
+            if item.GetSubMenu():
+                walk_menu(item.GetSubMenu())
+
+    walk(form)
+    if isinstance(getattr(form, "ui_poup_menu", None), wx.Menu):
+        walk_menu(form.ui_poup_menu)
+    return [text for text in texts if text]

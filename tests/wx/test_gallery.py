@@ -29,7 +29,7 @@ def test_walk_passes_its_checks_and_photographs_every_form_in_both_languages(oxb
     run = subprocess.run([sys.executable, str(REPO / "examples" / "gallery.py"), "--screenshots", str(tmp_path)],
                          env=env, capture_output=True, text=True, timeout=300)
     # Exit status 0 also means every hook the walk provoked fired and its override did its work, and
-    # that after each switch of language the forms showed that language's labels.
+    # that after each switch of language the forms showed that language's labels and kept their settings.
     assert run.returncode == 0, run.stdout + run.stderr
 
     written = [Path(line) for line in run.stdout.splitlines() if line.endswith(".png")]
@@ -45,6 +45,6 @@ def test_walk_passes_its_checks_and_photographs_every_form_in_both_languages(oxb
         # Each grab shows the screen at that moment: the open menu is in the one picture and not the other.
         assert differing(images[f"image-{lang}"], images[f"image_context_menu-{lang}"]) > 5000, lang
 
-    # The same form built again after the switch: its labels (and the sample data) read otherwise.
+    # The same form after the switch: its labels read otherwise.
     for form in ["dashboard", "image_panel", "image"]:
         assert differing(images[f"{form}-zh"], images[f"{form}-en"]) > 500, form

@@ -1,4 +1,4 @@
-"""What the README's Debian install gives a user: the module, its types and the English catalog in a fresh venv, the README's examples running and type-checked on them, and nothing left after an uninstall."""
+"""What the README's Debian install gives a user: the module, its types, the kit and the English catalog in a fresh venv, every program of the README and docs/ running and type-checked on them, and nothing left after an uninstall."""
 import json
 import os
 import re
@@ -16,6 +16,10 @@ from common import reference
 
 REPO = Path(__file__).resolve().parents[2]
 README = (REPO / "README.md").read_text(encoding="utf-8")
+# Every page a user reads, by its path in the repository.
+PAGES = {path: (REPO / path).read_text(encoding="utf-8")
+         for path in ["README.md", *sorted(str(page.relative_to(REPO)) for page in (REPO / "docs").glob("*.md"))]}
+KIT = REPO / "oxb_wxctrls_kit"
 STUB = REPO / "oxb_wxctrls-stubs" / "__init__.pyi"
 FORMS = list(reference.FORMS)
 CJK = re.compile("[\u4e00-\u9fff]")
@@ -54,28 +58,8 @@ CHILD = textwrap.dedent('''
     import gettext, importlib.metadata, json, os, sys
     import wx, wx.grid
     import oxb_wxctrls
-
-    def shown_texts(form):
-        texts = [form.GetTitle()] if isinstance(form, wx.TopLevelWindow) else []
-        def walk(window):
-            for child in window.GetChildren():
-                if isinstance(child, wx.Choice):
-                    texts.extend(child.GetItems())
-                elif isinstance(child, wx.grid.Grid):
-                    texts.extend(child.GetColLabelValue(col) for col in range(child.GetNumberCols()))
-                elif isinstance(child, (wx.StaticText, wx.Button, wx.CheckBox)):
-                    texts.append(child.GetLabel())
-                walk(child)
-        def walk_menu(menu):
-            for item in menu.GetMenuItems():
-                if not item.IsSeparator():
-                    texts.append(item.GetItemLabelText())
-                if item.GetSubMenu():
-                    walk_menu(item.GetSubMenu())
-        walk(form)
-        if getattr(form, "ui_poup_menu", None):
-            walk_menu(form.ui_poup_menu)
-        return [text for text in texts if text]
+    sys.path[:0] = sys.argv.pop(1).split(os.pathsep)  # the suite's helpers: they import no oxb_wxctrls
+    from helpers import shown_texts
 
     def form_name(window):
         return next((c.__name__ for c in type(window).__mro__ if c.__module__ == "oxb_wxctrls"), None)
@@ -108,7 +92,7 @@ CHILD = textwrap.dedent('''
             wx.CallLater(600, app.ExitMainLoop)
             return loop(app)
         wx.App.MainLoop = brief_loop
-        exec(compile(source, "README example", "exec"), {"__name__": "__main__"})
+        exec(compile(source, "example", "exec"), {"__name__": "__main__"})
         report = {"module": oxb_wxctrls.__file__,
                   "forms": [[form_name(w), w.IsShownOnScreen(), shown_texts(w)]
                             for w in all_windows() if form_name(w)]}
@@ -161,7 +145,8 @@ def installed(tmp_path_factory):
                                         env=env, text=True).strip())
 
     def run(*args, stdin=None):
-        result = subprocess.run([str(venv / "bin" / "python"), str(child), *args], cwd=elsewhere, env=env,
+        helpers = os.pathsep.join([str(REPO / "tests" / "wx"), str(REPO / "tests")])
+        result = subprocess.run([str(venv / "bin" / "python"), str(child), helpers, *args], cwd=elsewhere, env=env,
                                 input=stdin, capture_output=True, text=True, timeout=120)
         assert result.returncode == 0, result.stdout + result.stderr
         report = json.loads(result.stdout.splitlines()[-1])
@@ -186,8 +171,12 @@ def test_pip_installs_the_module_its_types_and_the_catalog_and_leaves_the_clone_
         "oxb_wxctrls-locale", "oxb_wxctrls-locale/LINGUAS", "oxb_wxctrls-locale/en",
         "oxb_wxctrls-locale/en/LC_MESSAGES", "oxb_wxctrls-locale/en/LC_MESSAGES/oxb_wxctrls.mo",
         "oxb_wxctrls-stubs", "oxb_wxctrls-stubs/__init__.pyi",
+        "oxb_wxctrls_kit", *(f"oxb_wxctrls_kit/{path.name}" for path in KIT.iterdir() if path.name != "__pycache__"),
         next(path for path in ours if path.startswith("oxb_wxctrls.cpython-") and path.endswith(".so"))])
     assert (site / "oxb_wxctrls-stubs" / "__init__.pyi").read_bytes() == STUB.read_bytes()
+    for path in KIT.iterdir():
+        if path.is_file():
+            assert (site / "oxb_wxctrls_kit" / path.name).read_bytes() == path.read_bytes(), path.name
     left = subprocess.run(["git", "status", "--porcelain", "--ignored"], cwd=installed.clone,
                           capture_output=True, text=True, check=True).stdout
     assert left == "", f"the build left files in the clone:\n{left}"
@@ -217,85 +206,238 @@ def test_the_installed_module_builds_every_form_in_chinese_and_in_english(instal
         assert not any(CJK.search(text) for text in report["en"][name]), name
 
 
-def readme_examples():
-    return [block for block in re.findall(r"^```python\n(.*?)^```", README, re.M | re.S) if "app.MainLoop()" in block]
+def blocks(language, pages=PAGES):
+    """[(page, source)] of every fenced block of a language in the pages a user reads."""
+    return [(page, block) for page, text in pages.items()
+            for block in re.findall(rf"^```{language}\n(.*?)^```", text, re.M | re.S)]
 
 
-@pytest.mark.parametrize("source", readme_examples(), ids=lambda source: re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1])
-def test_readme_example_runs_on_the_installed_module(installed, source):
-    run = installed.run
-    forms = run("example", stdin=source)["forms"]
-    wanted = re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1]
+def programs():
+    """The pages' Python programs that open a window: each runs with a main loop that ends by itself."""
+    return [(page, source) for page, source in blocks("python") if "app.MainLoop()" in source]
+
+
+FORM_USED = re.compile(r"oxb_wxctrls(?:_kit)?\.([A-Z]\w+)")
+
+
+def program_id(program):
+    page, source = program
+    return f"{Path(page).stem}-{FORM_USED.search(source)[1]}"
+
+
+def test_every_code_block_of_the_pages_is_run_by_the_tests():
+    """Each block is a program run below, or a command line this file or another test runs, or its output."""
+    run_elsewhere = {
+        "bash scripts/test": "the test run itself",
+        "bash scripts/bench": "scripts/bench, by hand: about 8 minutes",
+        "bash scripts/gallery": "tests/wx/test_gallery.py, with --screenshots",
+        "python3.12 -m pip install .": "not here: it fetches meson-python from a package index",
+    }
+    for page, source in blocks("python"):
+        assert "app.MainLoop()" in source or source in [program for program, _ in traceback_programs()], page
+    for page, source in blocks("sh"):
+        for line in source.splitlines():
+            command = line.split("  #")[0].strip()
+            assert (command in readme_install_lines() + type_check_lines("mypy") + type_check_lines("pyright")
+                    or any(command.startswith(known) for known in run_elsewhere)), (page, command)
+    assert [source for _, source in blocks("text")] == [output for _, output in traceback_programs()]
+    assert [page for page, _ in blocks("json")] == ["docs/typing.md"]
+    fenced = sum(len(re.findall(r"^```\w", text, re.M)) for text in PAGES.values())
+    assert fenced == sum(len(blocks(language)) for language in ("python", "sh", "text", "json"))
+
+
+@pytest.mark.parametrize("program", programs(), ids=program_id)
+def test_page_program_runs_on_the_installed_module(installed, program):
+    page, source = program
+    forms = installed.run("example", stdin=source)["forms"]
+    wanted = FORM_USED.search(source)[1]
     shown = [texts for name, on_screen, texts in forms if name == wanted and on_screen]
-    assert shown, f"the example shows no {wanted}: {forms}"
-    translated = "gettext.translation" in source
+    assert shown, f"the program shows no {wanted}: {forms}"
+    translated = "gettext.translation" in source and 'use_language("zh"' not in source
     assert all(bool(CJK.search(" ".join(texts))) != translated for texts in shown)
 
 
-def readme_type_check_lines():
-    section = re.search(r"^## Type checking\n(.*?)^## ", README, re.M | re.S)[1]
-    block = re.search(r"^```sh\n(.*?)^```", section, re.M | re.S)[1]
-    return [line.split("  #")[0].strip() for line in block.splitlines() if line.strip()]
+def traceback_programs():
+    """(program, the traceback it prints) of docs/tracebacks.md."""
+    text = PAGES["docs/tracebacks.md"]
+    return [(program, output) for program, output in
+            re.findall(r"^```python\n(.*?)^```\n\n```text\n(.*?)^```", text, re.M | re.S)]
 
 
-# Each line marked `# mistake` must be reported, at its line, and nothing else.
+def test_the_traceback_page_shows_what_the_installed_module_prints(installed):
+    (program, output), = traceback_programs()
+    path = installed.elsewhere / "example.py"
+    path.write_text(program)
+    done = subprocess.run([str(installed.venv / "bin" / "python"), path.name], cwd=installed.elsewhere,
+                          env=installed.env, capture_output=True, text=True, timeout=120)
+    assert done.returncode == 1
+    printed = done.stderr[done.stderr.index("Traceback"):].replace(str(path), path.name)
+    assert printed == output
+
+
+def type_check_lines(checker):
+    """The command lines docs/typing.md gives under its heading for a checker."""
+    section = re.search(rf"^## {checker}\n(.*?)(?=^## |\Z)", PAGES["docs/typing.md"], re.M | re.S)[1]
+    return [line.split("  #")[0].strip() for _, block in blocks("sh", {"": section}) for line in block.splitlines()
+            if line.strip()]
+
+
+# Each line marked `# mistake: CHECKER...` must be reported by each checker named, at its line, and
+# nothing else anywhere.
 MISTAKES = textwrap.dedent('''
     import wx
+    from typing_extensions import override
+
     import oxb_wxctrls
+    import oxb_wxctrls_kit
 
 
     class Settings(oxb_wxctrls.ImagePanelAssist):
-        def on_close(self, event: wx.MouseEvent) -> None:  # mistake
+        @override
+        def on_close(self, event: wx.MouseEvent) -> None:  # mistake: mypy pyright
+            event.Skip()
+
+
+    class Viewer(oxb_wxctrls_kit.Image):
+        @override
+        def on_rotate_cw90(self, event: wx.CommandEvent) -> None:  # mistake: pyright
+            event.Skip()
+
+        @override
+        def on_zoom_none(self, event: wx.MouseEvent) -> None:  # mistake: mypy pyright
+            event.Skip()
+
+        @override
+        def on_mouse_motion(self, event):
+            self.ui_x.SetValeu(str(event.GetX()))  # mistake: mypy pyright
+            event.Skip()
+
+        def on_rotation_180(self, event):  # mistake: pyright
             event.Skip()
 
 
     app = wx.App()
     frame = wx.Frame(None)
     picture = oxb_wxctrls.Image(frame, pos=(5, 5), size=(300, 200))
-    picture.PopupMenu(picture.ui_popup_menu)  # mistake
-    picture.ui_x.SetReadOut("640")  # mistake
-    Settings(frame, title="settings")  # mistake
-    oxb_wxctrls._ = 5  # mistake
+    picture.PopupMenu(picture.ui_popup_menu)  # mistake: mypy pyright
+    picture.ui_x.SetReadOut("640")  # mistake: mypy pyright
+    Settings(frame, title="settings")  # mistake: mypy pyright
+    oxb_wxctrls._ = 5  # mistake: mypy
     oxb_wxctrls.BigEventDashBoard(frame, pos=wx.Point(5, 5), size=wx.Size(300, 200))
+    Viewer(frame, size=(300, 200))
 ''')
+
+
+def marked(checker):
+    return [number for number, line in enumerate(MISTAKES.splitlines(), 1)
+            if "# mistake:" in line and checker in line.split("# mistake:")[1].split()]
 
 
 def mypy(installed, source, name):
     path = installed.elsewhere / name
     path.write_text(source)
-    command = readme_type_check_lines()[-1].replace("app.py", str(path))
+    command = type_check_lines("mypy")[-1].replace("app.py", str(path))
     done = subprocess.run(["bash", "-c", command], cwd=installed.elsewhere, env=installed.env,
                           capture_output=True, text=True, timeout=280)
     errors = re.findall(rf"^(?:.*/)?{re.escape(name)}:(\d+): error: (.*)$", done.stdout, re.M)
     return done, [(int(line), text) for line, text in errors]
 
 
-def test_mypy_finds_the_types_and_with_the_readmes_link_wxs_too(installed):
-    marked = [number for number, line in enumerate(MISTAKES.splitlines(), 1) if line.endswith("# mistake")]
+@pytest.fixture(scope="module")
+def pyright(installed):
+    """Runs docs/typing.md's pyright line, with its configuration file, on a source; (result, [(line, text)])."""
+    installer = subprocess.run(["bash", str(REPO / "scripts" / "pyright"), "--version"], capture_output=True,
+                               text=True, timeout=280)
+    assert installer.returncode == 0, installer.stdout + installer.stderr
+    (_, config), = blocks("json", {"": PAGES["docs/typing.md"]})
+    (installed.elsewhere / "pyrightconfig.json").write_text(config)
+    (line,) = type_check_lines("pyright")
+    assert line.startswith("pyright "), line
+
+    def check(source, name):
+        path = installed.elsewhere / name
+        path.write_text(source)
+        command = f"bash {REPO / 'scripts' / 'pyright'} " + line[len("pyright "):].replace("app.py", path.name)
+        done = subprocess.run(["bash", "-c", command], cwd=installed.elsewhere, env=installed.env,
+                              capture_output=True, text=True, timeout=280)
+        errors = re.findall(rf"^\s*(?:.*/)?{re.escape(name)}:(\d+):\d+ - error: (.*)$", done.stdout, re.M)
+        return done, [(int(number), text) for number, text in errors]
+
+    return check
+
+
+def test_mypy_finds_the_types_and_with_the_docs_link_wxs_too(installed):
     # Before the link: wx's own files are skipped, yet the module's types are found.
     done, errors = mypy(installed, MISTAKES, "before_link.py")
     assert 'library stub for module named "oxb_wxctrls"' not in done.stdout, done.stdout
+    assert 'library stub for module named "oxb_wxctrls_kit"' not in done.stdout, done.stdout
     reported = [line for line, _ in errors]
-    assert marked[3] in reported and marked[4] in reported, done.stdout
+    assert {marked("mypy")[-2], marked("mypy")[-1]} <= set(reported), done.stdout
 
-    link, check = readme_type_check_lines()
-    assert check.startswith("~/oxb-venv/bin/python -m mypy"), check
+    link, check = type_check_lines("mypy")
+    assert check.startswith("~/oxb-venv/bin/python -m mypy --check-untyped-defs"), check
     made = subprocess.run(["bash", "-c", link], env=installed.env, capture_output=True, text=True, timeout=60)
     assert made.returncode == 0, made.stderr
     done, errors = mypy(installed, MISTAKES, "mistakes.py")
-    assert [line for line, _ in errors] == marked, done.stdout
+    assert [line for line, _ in errors] == marked("mypy"), done.stdout
     texts = dict(errors)
-    assert 'incompatible with supertype "ImagePanelAssist"' in texts[marked[0]]
-    assert '"Image" has no attribute "ui_popup_menu"; maybe "ui_poup_menu"?' in texts[marked[1]]
-    assert '"TextCtrl" has no attribute "SetReadOut"' in texts[marked[2]]
-    assert 'Unexpected keyword argument "title"' in texts[marked[3]]
-    assert 'variable has type "Callable[[str], str]"' in texts[marked[4]]
+    close, zoom, typo, menu, read_out, title, translate = marked("mypy")
+    assert 'incompatible with supertype "ImagePanelAssist"' in texts[close]
+    assert 'incompatible with supertype "Image"' in texts[zoom]
+    assert '"TextCtrl" has no attribute "SetValeu"' in texts[typo]
+    assert '"Image" has no attribute "ui_popup_menu"; maybe "ui_poup_menu"?' in texts[menu]
+    assert '"TextCtrl" has no attribute "SetReadOut"' in texts[read_out]
+    assert 'Unexpected keyword argument "title"' in texts[title]
+    assert 'variable has type "Callable[[str], str]"' in texts[translate]
 
 
-@pytest.mark.parametrize("source", readme_examples(), ids=lambda source: re.search(r"oxb_wxctrls\.([A-Z]\w+)", source)[1])
-def test_readme_example_passes_mypy(installed, source):
+def test_pyright_with_the_docs_setting_catches_the_misspelled_hook_and_the_rest(installed, pyright):
+    done, errors = pyright(MISTAKES, "mistakes.py")
+    assert sorted({line for line, _ in errors}) == marked("pyright"), done.stdout
+    texts = {line: text for line, text in errors}
+    misspelled, implicit = marked("pyright")[1], marked("pyright")[4]
+    assert 'Method "on_rotate_cw90" is marked as override, but no base method of same name is present' in texts[misspelled]
+    assert 'is not marked as override but is overriding' in texts[implicit] and "on_rotation_180" in texts[implicit]
+
+
+def test_the_kit_reports_the_misspelled_hook_when_the_class_is_made(installed):
+    strict = 'import warnings, oxb_wxctrls_kit\nwarnings.simplefilter("error", oxb_wxctrls_kit.HookWarning)\n'
+    classes = strict + MISTAKES[:MISTAKES.index("\napp = wx.App()")]
+    done = subprocess.run([str(installed.venv / "bin" / "python"), "-c", classes], cwd=installed.elsewhere,
+                          env=installed.env, capture_output=True, text=True, timeout=120)
+    assert done.returncode == 1
+    assert ("oxb_wxctrls_kit.hooks.HookWarning: Viewer.on_rotate_cw90 overrides no hook of Image, so nothing "
+            "calls it: did you mean on_rotation_cw90?") in done.stderr
+
+
+@pytest.mark.parametrize("program", programs(), ids=program_id)
+def test_page_program_passes_mypy_and_pyright(installed, pyright, program):
+    _, source = program
     done, errors = mypy(installed, source, "example.py")
     assert done.returncode == 0 and not errors, done.stdout + done.stderr
+    done, errors = pyright(source, "example.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+
+
+def test_the_example_application_passes_mypy_and_pyright(installed, pyright):
+    source = (REPO / "examples" / "viewer.py").read_text(encoding="utf-8")
+    done, errors = mypy(installed, source, "viewer.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+    done, errors = pyright(source, "viewer.py")
+    assert done.returncode == 0 and not errors, done.stdout + done.stderr
+
+
+def test_the_installed_kit_passes_mypy_and_pyright(installed, pyright):
+    """Typed inline: what a checker reads of the kit is checked as the user's code is."""
+    kit = installed.site / "oxb_wxctrls_kit"
+    done = subprocess.run([str(installed.venv / "bin" / "python"), "-m", "mypy", "--check-untyped-defs", "-p",
+                           "oxb_wxctrls_kit"], cwd=installed.elsewhere, env=installed.env,
+                          capture_output=True, text=True, timeout=280)
+    assert done.returncode == 0, done.stdout + done.stderr
+    done = subprocess.run(["bash", str(REPO / "scripts" / "pyright"), "--pythonpath",
+                           str(installed.venv / "bin" / "python"), str(kit)], cwd=installed.elsewhere,
+                          env=installed.env, capture_output=True, text=True, timeout=280)
+    assert done.returncode == 0, done.stdout + done.stderr
 
 
 def test_pip_uninstall_leaves_nothing_behind(installed):
