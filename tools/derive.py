@@ -1,7 +1,8 @@
 """Writes the files that follow from the forms' reference (tests/reference/plain_forms.py).
 
     /usr/bin/python3 tools/derive.py           write every derived file that is out of date
-    /usr/bin/python3 tools/derive.py --check   write nothing; name each derived file that is out of date, exit 1
+    /usr/bin/python3 tools/derive.py --check   write nothing; name each derived file that is out of date and each
+                                               label with no English text yet, and exit 1 if there is one
 
 The reference is read with `ast` (no wx needed); the message template is extracted by gettext's own
 xgettext, and po/en.po kept in step with it by msgmerge (Debian package gettext). What is derived:
@@ -355,29 +356,21 @@ def derived():
     }
 
 
-def stale():
-    """The derived files whose contents are not what the reference gives now."""
-    return [path for path, text in derived().items() if read(path) != text]
-
-
 def main(argv):
-    check = argv[1:] == ["--check"]
     if argv[1:] not in ([], ["--check"]):
         sys.exit(__doc__)
-    out_of_date = []
-    for path, text in derived().items():
-        if read(path) == text:
-            continue
-        out_of_date.append(path)
+    check = argv[1:] == ["--check"]
+    texts = derived()
+    out_of_date = [path for path, text in texts.items() if read(path) != text]
+    for path in out_of_date:
         if not check:
             with open(os.path.join(ROOT, path), "w", encoding="utf-8") as f:
-                f.write(text)
-    for path in out_of_date:
+                f.write(texts[path])
         print(f"{path}: {'out of date' if check else 'written'}")
-    missing = re.findall(r'^msgid "(.+)"\nmsgstr ""$', read(CATALOG) if not check else derived()[CATALOG], re.M)
-    for msgid in missing:
+    untranslated = re.findall(r'^msgid "(.+)"\nmsgstr ""$', texts[CATALOG], re.M)
+    for msgid in untranslated:
         print(f"{CATALOG}: no English text yet for {msgid!r}")
-    return 1 if check and out_of_date else 0
+    return 1 if check and (out_of_date or untranslated) else 0
 
 
 if __name__ == "__main__":

@@ -1,4 +1,4 @@
-"""The reference: the four forms written as plain Python (tests/reference/plain_forms.py).
+"""The reference: the forms written as plain Python (tests/reference/plain_forms.py).
 
 Both test suites compare the compiled module against it, and the benchmark times the module
 against it. The form names and their order come from it, read without importing wx.

@@ -73,16 +73,18 @@ def _own(w):
 
 
 def window_tree(w, names=None, geometry=False):
-    """A window, its sizer and its child windows, recursively; with geometry, each window's rectangle too."""
+    """A window (the attribute that holds it, then what it shows), its sizer and its child windows, recursively;
+    with geometry, each window's rectangle too."""
     import wx.grid
     names = names or {}
-    own = _own(w) + [names.get(id(w))]
+    own = _own(w)
     if geometry:
         own.append(tuple(w.GetRect()))
     sizer = w.GetSizer()
     # A grid's own sub-windows are wx's, not the form's.
     children = [] if isinstance(w, wx.grid.Grid) else w.GetChildren()
-    return (own, sizer_tree(sizer, names) if sizer else None, [window_tree(c, names, geometry) for c in children])
+    return (names.get(id(w)), own, sizer_tree(sizer, names) if sizer else None,
+            [window_tree(c, names, geometry) for c in children])
 
 
 def attribute_names(form):
@@ -157,14 +159,56 @@ def describe_build(build, recorder, geometry=False):
     return (form_tree(form, geometry), recorder.bindings(form)), form
 
 
-def first_difference(a, b, path="form"):
-    """Where two descriptions first differ, as a readable path, or None when they are equal."""
-    if type(a) is not type(b) or not isinstance(a, (list, tuple)):
-        return None if a == b else f"{path}: {a!r} != {b!r}"
-    if len(a) != len(b):
-        return f"{path}: {len(a)} entries != {len(b)}: {a!r} != {b!r}"
-    for i, (x, y) in enumerate(zip(a, b)):
-        found = first_difference(x, y, f"{path}[{i}]")
+# What the first items of a window's own description are.
+OWN_FIELDS = ["class", "name", "label", "style", "min size", "max size", "foreground", "background"]
+
+
+def first_difference(got, want):
+    """Where the module's description (from describe_build) first differs from the reference's, or None: windows
+    named by the attribute that holds them (or their wx name) and their level in the tree, every value labelled
+    with the side it comes from."""
+    (got_tree, got_attrs), got_bindings = got
+    (want_tree, want_attrs), want_bindings = want
+    return (_window_difference(got_tree, want_tree, 0) or _difference(got_attrs, want_attrs, "attributes")
+            or _difference(got_bindings, want_bindings, "bindings"))
+
+
+def _window_name(node):
+    attr, own = node[0], node[1]
+    return f"{attr or repr(own[1])} (a {own[0]})"
+
+
+def _window_difference(got, want, level):
+    where = f"{'self' if level == 0 else _window_name(want)} at level {level}"
+    (got_attr, got_own, got_sizer, got_children), (want_attr, want_own, want_sizer, want_children) = got, want
+    if got_attr != want_attr:
+        return f"{where}: held by module {got_attr!r}, reference {want_attr!r}"
+    for i, (x, y) in enumerate(zip(got_own, want_own)):
+        if x != y:
+            field = OWN_FIELDS[i] if i < len(OWN_FIELDS) else f"detail {i}"
+            return f"{where}: {field}: module {x!r}, reference {y!r}"
+    found = _difference(got_sizer, want_sizer, f"{where}: its sizer")
+    if found:
+        return found
+    if len(got_children) != len(want_children):
+        return (f"{where}: module has children {[_window_name(c) for c in got_children]}, "
+                f"reference {[_window_name(c) for c in want_children]}")
+    for x, y in zip(got_children, want_children):
+        found = _window_difference(x, y, level + 1)
+        if found:
+            return found
+    return None
+
+
+def _difference(got, want, path):
+    if type(got) is not type(want) or not isinstance(got, (list, tuple)):
+        return None if got == want else f"{path}: module {got!r}, reference {want!r}"
+    if len(got) != len(want):
+        return f"{path}: module has {len(got)} entries, reference {len(want)}: module {got!r}, reference {want!r}"
+    for i, (x, y) in enumerate(zip(got, want)):
+        step = f"{y[0][3] or y[0][1]}" if isinstance(y, tuple) and y and isinstance(y[0], tuple) and y[0][:1] == (
+            "window",) else str(i)
+        found = _difference(x, y, f"{path}[{step}]")
         if found:
             return found
     return None

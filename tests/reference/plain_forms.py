@@ -1,4 +1,4 @@
-"""The four forms written in plain Python, statement for statement as the compiled module builds them: the baseline of the benchmarks."""
+"""The forms written in plain Python, statement for statement as the compiled module builds them: the baseline of the benchmarks."""
 import wx
 import wx.xrc
 import wx.grid

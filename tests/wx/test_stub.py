@@ -1,7 +1,8 @@
-"""The module's types (oxb_wxctrls-stubs) and the README's hook tables against the module: classes, signatures, attributes a construction sets, and the bindings it makes."""
+"""The module's types (oxb_wxctrls-stubs) and the hook tables of docs/hooks.md against the module: classes, signatures, attributes a construction sets, and the bindings it makes."""
 import ast
 import builtins
 import re
+import sys
 from pathlib import Path
 
 import pytest
@@ -11,19 +12,16 @@ import wx.grid
 from common import reference
 
 REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tools"))
+import derive  # noqa: E402
+
 STUB = ast.parse((REPO / "oxb_wxctrls-stubs" / "__init__.pyi").read_text(encoding="utf-8"))
-README = (REPO / "README.md").read_text(encoding="utf-8")
+HOOKS_DOC = (REPO / "docs" / "hooks.md").read_text(encoding="utf-8")
 FORMS = list(reference.FORMS)
 WX = {"wx": wx}
 
-# What wxPython hands a handler bound with each binder (from wxPython's own documentation).
-DELIVERS = {
-    "wx.EVT_BUTTON": wx.CommandEvent, "wx.EVT_CHOICE": wx.CommandEvent,
-    "wx.EVT_CHECKBOX": wx.CommandEvent, "wx.EVT_MENU": wx.CommandEvent,
-    "wx.EVT_LEFT_DOWN": wx.MouseEvent, "wx.EVT_RIGHT_DOWN": wx.MouseEvent,
-    "wx.EVT_MOTION": wx.MouseEvent, "wx.EVT_MOUSEWHEEL": wx.MouseEvent,
-    "wx.EVT_CLOSE": wx.CloseEvent, "wx.grid.EVT_GRID_CELL_LEFT_DCLICK": wx.grid.GridEvent,
-}
+# What wxPython hands a handler bound with each binder: the table the stub is written from.
+DELIVERS = {binder: eval(event, WX) for binder, event in derive.EVENT_CLASSES.items()}
 BINDER_NAMES = {id(value): f"{module.__name__}.{name}"
                 for module in (wx, wx.grid) for name, value in vars(module).items()
                 if isinstance(value, wx.PyEventBinder)}
@@ -79,8 +77,9 @@ def test_class_bases_methods_and_parameters(oxb, name):
         assert [arg.arg for arg in node.args.args] == list(code.co_varnames[:code.co_argcount]), node.name
         assert not (node.args.vararg or node.args.kwarg or node.args.kwonlyargs or node.args.posonlyargs)
         assert ast.unparse(node.returns) == "None", node.name
-        defaults = tuple(eval(ast.unparse(d), WX) for d in node.args.defaults) or None
-        assert defaults == methods[node.name].__defaults__, node.name
+        # typeshed's style: a default is written `...`, one where the method has one
+        assert [ast.unparse(d) for d in node.args.defaults] == ["..."] * len(methods[node.name].__defaults__ or ()), (
+            node.name)
 
 
 @pytest.mark.parametrize("name", FORMS)
@@ -136,10 +135,10 @@ def documented_hooks(name):
     return hooks
 
 
-def readme_hooks(name):
-    """The README's hook table of one class: | `hook` | `BINDER` → `EventClass` | `source`, `source` |."""
-    section = re.search(rf"^#### `{name}`\n(.*?)(?=^#|\Z)", README, re.M | re.S)
-    assert section, f"README has no hook table for {name}"
+def documented_table(name):
+    """The hook table of one class in docs/hooks.md: | `hook` | `BINDER` → `EventClass` | `source`, `source` |."""
+    section = re.search(rf"^#### `{name}`\n(.*?)(?=^#|^<!--|\Z)", HOOKS_DOC, re.M | re.S)
+    assert section, f"docs/hooks.md has no hook table for {name}"
     hooks = {}
     for line in section[1].splitlines():
         cells = [re.findall(r"`([^`]+)`", cell) for cell in line.strip().strip("|").split("|")]
@@ -159,14 +158,14 @@ def test_hooks_are_typed_and_documented_as_the_constructor_binds_them(oxb, frame
     assert set(documented) == {node.name for node in stub_methods(name)} - {"__init__", "__del__"}
 
     methods = {node.name: node for node in stub_methods(name)}
-    readme = readme_hooks(name)
-    assert set(readme) == set(bound), "the README's hook table lists other hooks than the constructor binds"
+    table = documented_table(name)
+    assert set(table) == set(bound), "docs/hooks.md lists other hooks than the constructor binds"
     for hook, (binder, sources) in bound.items():
         assert binder in DELIVERS, f"{hook}: no event class known for {binder}"
         self_arg, event = methods[hook].args.args
         assert event.arg == "event"
         assert eval(ast.unparse(event.annotation), WX) is DELIVERS[binder], f"{hook} is bound with {binder}"
-        assert readme[hook] == (binder, ast.unparse(event.annotation), sources), f"README row of {hook}"
+        assert table[hook] == (binder, ast.unparse(event.annotation), sources), f"docs/hooks.md row of {hook}"
     if isinstance(form, wx.Frame):
         form.Destroy()
 
