@@ -11,6 +11,8 @@ xgettext, and po/en.po kept in step with it by msgmerge (Debian package gettext)
   statements), their methods, and each hook's event class (from its binder, through EVENT_CLASSES);
 - po/oxb_wxctrls.pot and the entries of po/en.po (whose English texts are written by hand);
 - docs/hooks.md, between its marker lines: one hook table per form;
+- README.md, between its marker lines: the table of forms, each described by the comment line above its
+  class statement;
 - tests/standin/wx/names.py: what the recording stand-in wx offers;
 - examples/forms.py: the forms, for the gallery.
 """
@@ -55,7 +57,9 @@ CATALOG = "po/en.po"
 HOOKS_DOC = "docs/hooks.md"
 STANDIN_NAMES = "tests/standin/wx/names.py"
 GALLERY_FORMS = "examples/forms.py"
+README = "README.md"
 HOOKS_BEGIN, HOOKS_END = "<!-- hook tables: begin -->", "<!-- hook tables: end -->"
+FORMS_BEGIN, FORMS_END = "<!-- forms: begin -->", "<!-- forms: end -->"
 
 
 class Form:
@@ -215,12 +219,26 @@ def _labels(form):
                 yield target.removeprefix("self."), texts[0]
 
 
-def hooks_doc_text(current):
-    if HOOKS_BEGIN not in current or HOOKS_END not in current:
-        sys.exit(f"derive: {HOOKS_DOC} has lost its marker lines {HOOKS_BEGIN} and {HOOKS_END}")
-    head, rest = current.split(HOOKS_BEGIN, 1)
-    _, tail = rest.split(HOOKS_END, 1)
-    return f"{head}{HOOKS_BEGIN}\n<!-- {WRITTEN_BY} -->\n\n{hook_tables()}{HOOKS_END}{tail}"
+def between_markers(path, begin, end, text):
+    """The file at `path` with `text` between its marker lines `begin` and `end`."""
+    current = read(path)
+    if begin not in current or end not in current:
+        sys.exit(f"derive: {path} has lost its marker lines {begin} and {end}")
+    head, rest = current.split(begin, 1)
+    _, tail = rest.split(end, 1)
+    return f"{head}{begin}\n<!-- {WRITTEN_BY} -->\n\n{text}{end}{tail}"
+
+
+def form_table():
+    lines = ["| class | base | what it shows |", "|---|---|---|"]
+    source = read(os.path.relpath(reference.REFERENCE_FILE, ROOT)).splitlines()
+    for form in forms():
+        above = source[form.node.lineno - 2]
+        if not above.startswith("# "):
+            sys.exit(f"derive: write what {form.name} shows as a comment line right above its class statement in "
+                     "tests/reference/plain_forms.py (the README's table of forms says it)")
+        lines.append(f"| `{form.name}` | `{form.base}` | {above[2:]} |")
+    return "\n".join(lines) + "\n\n"
 
 
 # --- the message template and the catalog -----------------------------------------------------------
@@ -350,7 +368,8 @@ def derived():
         STUB: stub_text(),
         TEMPLATE: template,
         CATALOG: catalog_text(template),
-        HOOKS_DOC: hooks_doc_text(read(HOOKS_DOC)),
+        HOOKS_DOC: between_markers(HOOKS_DOC, HOOKS_BEGIN, HOOKS_END, hook_tables()),
+        README: between_markers(README, FORMS_BEGIN, FORMS_END, form_table()),
         STANDIN_NAMES: standin_names_text(),
         GALLERY_FORMS: gallery_forms_text(),
     }

@@ -39,6 +39,7 @@ def test_a_changed_label_makes_the_check_name_what_to_regenerate_and_what_to_tra
     for part in ["tools", "tests/common", "tests/reference", "po", "docs", "oxb_wxctrls-stubs", "examples",
                  "tests/standin/wx"]:
         shutil.copytree(REPO / part, tmp_path / part, ignore=shutil.ignore_patterns("__pycache__", "*.png"))
+    shutil.copy(REPO / "README.md", tmp_path / "README.md")
     reference = tmp_path / "tests" / "reference" / "plain_forms.py"
     reference.write_text(reference.read_text(encoding="utf-8").replace('_(u"级别")', '_(u"等级")'), encoding="utf-8")
 
