@@ -15,13 +15,8 @@ _: Callable[[str], str]
 class BigEventDashBoard(wx.Panel):
     ui_list_alarm: wx.ListBox
     ui_grid_error_history: wx.grid.Grid
-    def __init__(self,
-                 parent: wx.Window,
-                 id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ...,
-                 style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_show_error_detail(self, event: wx.grid.GridEvent) -> None:
         """wx.grid.EVT_GRID_CELL_LEFT_DCLICK from ui_grid_error_history."""
@@ -48,13 +43,8 @@ class ImagePanel(wx.Panel):
     ui_image: wx.Panel
     ui_scroll_bar_vertical: wx.ScrollBar
     ui_scroll_bar_horizontal: wx.ScrollBar
-    def __init__(self,
-                 parent: wx.Window,
-                 id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ...,
-                 style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_close_assist_bar(self, event: wx.CommandEvent) -> None:
         """wx.EVT_BUTTON from m_button7."""
@@ -116,13 +106,8 @@ class Image(wx.Panel):
     ui_following_lines: wx.Menu
     ui_following_lines_show: wx.MenuItem
     ui_following_lines_hide: wx.MenuItem
-    def __init__(self,
-                 parent: wx.Window,
-                 id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ...,
-                 style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_start_dragging(self, event: wx.MouseEvent) -> None:
         """wx.EVT_LEFT_DOWN from ui_image."""

@@ -121,10 +121,14 @@ def stub_signature(form, method):
             annotation = EVENT_CLASSES[binder]
         params.append(f"{arg.arg}: {annotation}" + (" = ..." if i >= first_default else ""))
     head = f"    def {method.name}("
-    line = head + ", ".join(params) + ") -> None:"
-    if len(line) <= 110:
-        return line
-    return head + (",\n" + " " * len(head)).join(params) + ") -> None:"
+    lines, line = [], head
+    for k, param in enumerate(params):
+        piece = param + (", " if k < len(params) - 1 else ") -> None:")
+        if len(line) + len(piece.rstrip()) > 110 and line.strip() != head.strip():
+            lines.append(line.rstrip())
+            line = " " * len(head)
+        line += piece
+    return "\n".join(lines + [line])
 
 
 def source_words(form, sources):
@@ -145,7 +149,7 @@ def stub_text():
                 "translate it.", "_: Callable[[str], str]"]
     for form in all_forms:
         out += ["", f"class {form.name}({form.base}):"]
-        submenus = {sub for method in ("AppendSubMenu",) for sub in _appended(form, method)}
+        submenus = set(_appended(form, "AppendSubMenu"))
         for attr, cls in form.widgets:
             if cls == "Menu" and attr not in submenus:
                 out.append(f"    # The menu {attr}, its submenus and its items.")

@@ -7,7 +7,6 @@ import types
 import warnings
 
 import pytest
-import wx
 
 import frameutil
 import oxb_wxctrls
