@@ -48,26 +48,28 @@ def menu_tree(menu):
              for item in menu.GetMenuItems()])
 
 
+# State a widget reports through getters without arguments, where its class has them.
+STATE_GETTERS = ("GetSelection", "GetValue", "IsEditable", "GetMin", "GetMax", "GetDigits", "GetIncrement",
+                 "GetRange", "GetMajorDimension")
+
+
 def _own(w):
-    import wx
     import wx.grid
     own = [wx_class(w), w.GetName(), w.GetLabel(), w.GetWindowStyleFlag(), tuple(w.GetMinSize()),
            tuple(w.GetMaxSize()), tuple(w.GetForegroundColour()), tuple(w.GetBackgroundColour())]
-    if isinstance(w, (wx.Choice, wx.ListBox)):
-        own += [w.GetItems(), w.GetSelection()]
-    if isinstance(w, (wx.CheckBox, wx.SpinCtrl, wx.SpinCtrlDouble, wx.TextCtrl)):
-        own.append(w.GetValue())
-    if isinstance(w, wx.TextCtrl):
-        own.append(w.IsEditable())
-    if isinstance(w, (wx.SpinCtrl, wx.SpinCtrlDouble)):
-        own += [w.GetMin(), w.GetMax()]
-    if isinstance(w, wx.SpinCtrlDouble):
-        own += [w.GetDigits(), w.GetIncrement()]
+    if hasattr(w, "GetCount") and hasattr(w, "GetString"):  # the items of a choice, list or radio box
+        own.append([w.GetString(i) for i in range(w.GetCount())])
+    for getter in STATE_GETTERS:
+        if hasattr(w, getter):
+            try:
+                own.append((getter, getattr(w, getter)()))
+            except TypeError:  # one that takes arguments (a text's GetRange(from, to)) reports no state
+                pass
     if isinstance(w, wx.grid.Grid):
         cols = range(w.GetNumberCols())
         own += [w.GetNumberRows(), w.GetNumberCols(), [w.GetColSize(i) for i in cols],
                 [w.GetColLabelValue(i) for i in cols], w.GetColLabelAlignment(), w.GetRowLabelSize(),
-                w.GetRowLabelAlignment(), w.GetDefaultCellAlignment(), w.IsEditable(), w.GridLinesEnabled(),
+                w.GetRowLabelAlignment(), w.GetDefaultCellAlignment(), w.GridLinesEnabled(),
                 w.CanDragGridSize(), w.CanDragColMove(), [w.CanDragColSize(i) for i in cols], w.CanDragRowSize(0)]
     return own
 

@@ -76,12 +76,13 @@ CHILD = textwrap.dedent('''
         texts = [form.GetTitle()] if isinstance(form, wx.TopLevelWindow) else []
         def walk(window):
             for child in window.GetChildren():
-                if isinstance(child, wx.Choice):
-                    texts.extend(child.GetItems())
-                elif isinstance(child, wx.grid.Grid):
+                if isinstance(child, wx.grid.Grid):
                     texts.extend(child.GetColLabelValue(col) for col in range(child.GetNumberCols()))
-                elif isinstance(child, (wx.StaticText, wx.Button, wx.CheckBox)):
+                    continue
+                if not isinstance(child, wx.TextCtrl):  # a text's label is its value
                     texts.append(child.GetLabel())
+                if hasattr(child, "GetCount") and hasattr(child, "GetString"):
+                    texts.extend(child.GetString(i) for i in range(child.GetCount()))
                 walk(child)
         def walk_menu(menu):
             for item in menu.GetMenuItems():
@@ -230,7 +231,8 @@ def test_the_installed_module_builds_every_form_in_chinese_and_in_english(instal
     for name in FORMS:
         chinese = report["zh"][name]
         assert any(CJK.search(text) for text in chinese), name
-        assert report["en"][name] == [english[text] for text in chinese], name
+        # a text the catalog has is shown in English, any other as it is
+        assert report["en"][name] == [english.get(text, text) for text in chinese], name
         assert not any(CJK.search(text) for text in report["en"][name]), name
 
 
