@@ -189,7 +189,7 @@ def _window_difference(got, want, level):
         if x != y:
             field = OWN_FIELDS[i] if i < len(OWN_FIELDS) else f"detail {i}"
             return f"{where}: {field}: module {x!r}, reference {y!r}"
-    found = _difference(got_sizer, want_sizer, f"{where}: its sizer")
+    found = _sizer_difference(got_sizer, want_sizer, f"{where}: its sizer")
     if found:
         return found
     if len(got_children) != len(want_children):
@@ -202,15 +202,37 @@ def _window_difference(got, want, level):
     return None
 
 
+ITEM_FIELDS = ["item", "proportion", "flag", "border"]
+
+
+def _sizer_difference(got, want, path):
+    """A sizer tree's first difference: its kind, its shape, then each item by the window it holds or its place."""
+    if got is None or want is None or got[:2] != want[:2]:
+        return _difference(got and got[:2], want and want[:2], path)
+    (_, _, got_items), (kind, _, want_items) = got, want
+    if len(got_items) != len(want_items):
+        return _difference(got_items, want_items, f"{path} ({kind})")
+    for i, (x, y) in enumerate(zip(got_items, want_items)):
+        what = y[0]
+        name = f"{what[3] or what[1]}" if what[0] == "window" else f"item {i}"
+        if what[0] != "window" and isinstance(what, tuple) and isinstance(x[0], tuple) and x[0][0] == what[0]:
+            found = _sizer_difference(x[0], what, f"{path} ({kind}) > {name}") if what[0] != "spacer" else None
+        else:
+            found = _difference(x[0], what, f"{path} ({kind}) > {name}")
+        for field, a, b in zip(ITEM_FIELDS[1:], x[1:], y[1:]):
+            found = found or (None if a == b else f"{path} ({kind}) > {name}: {field}: module {a!r}, reference {b!r}")
+        if found:
+            return found
+    return None
+
+
 def _difference(got, want, path):
     if type(got) is not type(want) or not isinstance(got, (list, tuple)):
         return None if got == want else f"{path}: module {got!r}, reference {want!r}"
     if len(got) != len(want):
         return f"{path}: module has {len(got)} entries, reference {len(want)}: module {got!r}, reference {want!r}"
     for i, (x, y) in enumerate(zip(got, want)):
-        step = f"{y[0][3] or y[0][1]}" if isinstance(y, tuple) and y and isinstance(y[0], tuple) and y[0][:1] == (
-            "window",) else str(i)
-        found = _difference(x, y, f"{path}[{step}]")
+        found = _difference(x, y, f"{path}[{i}]")
         if found:
             return found
     return None
