@@ -202,25 +202,25 @@ def _window_difference(got, want, level):
     return None
 
 
-ITEM_FIELDS = ["item", "proportion", "flag", "border"]
+ITEM_FIELDS = ["proportion", "flag", "border"]
 
 
 def _sizer_difference(got, want, path):
-    """A sizer tree's first difference: its kind, its shape, then each item by the window it holds or its place."""
+    """A sizer tree's first difference: its kind and shape, then each item, named by the window it holds (a
+    window's attribute or wx name) or by its place, then its proportion, flag and border."""
     if got is None or want is None or got[:2] != want[:2]:
         return _difference(got and got[:2], want and want[:2], path)
     (_, _, got_items), (kind, _, want_items) = got, want
+    path = f"{path} ({kind})"
     if len(got_items) != len(want_items):
-        return _difference(got_items, want_items, f"{path} ({kind})")
-    for i, (x, y) in enumerate(zip(got_items, want_items)):
-        what = y[0]
-        name = f"{what[3] or what[1]}" if what[0] == "window" else f"item {i}"
-        if what[0] != "window" and isinstance(what, tuple) and isinstance(x[0], tuple) and x[0][0] == what[0]:
-            found = _sizer_difference(x[0], what, f"{path} ({kind}) > {name}") if what[0] != "spacer" else None
-        else:
-            found = _difference(x[0], what, f"{path} ({kind}) > {name}")
-        for field, a, b in zip(ITEM_FIELDS[1:], x[1:], y[1:]):
-            found = found or (None if a == b else f"{path} ({kind}) > {name}: {field}: module {a!r}, reference {b!r}")
+        return _difference(got_items, want_items, path)
+    for i, ((got_what, *got_fields), (want_what, *want_fields)) in enumerate(zip(got_items, want_items)):
+        window = want_what[0] == "window"
+        where = f"{path} > {want_what[3] or want_what[1] if window else f'item {i}'}"
+        nested = not window and want_what[0] != "spacer" and got_what[0] == want_what[0]
+        found = (_sizer_difference if nested else _difference)(got_what, want_what, where)
+        for field, x, y in zip(ITEM_FIELDS, got_fields, want_fields):
+            found = found or (None if x == y else f"{where}: {field}: module {x!r}, reference {y!r}")
         if found:
             return found
     return None

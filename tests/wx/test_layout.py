@@ -59,7 +59,8 @@ def both_built(oxb, reference, frame, name, build, geometry=False):
 @pytest.mark.parametrize("name, how", CASES, ids=[f"{n}-{h}" for n, h in CASES])
 def test_module_builds_what_the_reference_builds(name, how, oxb, reference, frame):
     got, want = both_built(oxb, reference, frame, name, BUILDS[how])
-    assert first_difference(got, want) is None
+    difference = first_difference(got, want)
+    assert difference is None, difference
     assert got == want
 
 
@@ -73,7 +74,8 @@ def test_texts_go_to_the_translation_in_the_reference_order_and_their_results_ar
     finally:
         reference._ = saved
     assert translations.calls and translations.calls == mine.calls, "the module's `_` calls, then the reference's"
-    assert first_difference(got, want) is None
+    difference = first_difference(got, want)
+    assert difference is None, difference
     assert Translations.mark(mine.calls[0]) in repr(got)
 
 
@@ -92,7 +94,8 @@ def test_geometry_after_layout_is_the_reference_geometry(name, oxb, reference, f
         return form
 
     got, want = both_built(oxb, reference, frame, name, build, geometry=True)
-    assert first_difference(got, want) is None
+    difference = first_difference(got, want)
+    assert difference is None, difference
 
 
 MOUSE_BINDERS = {b.typeId: b for b in (wx.EVT_LEFT_DOWN, wx.EVT_MOTION, wx.EVT_MOUSEWHEEL, wx.EVT_RIGHT_DOWN)}
