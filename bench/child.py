@@ -41,7 +41,7 @@ def check(frame, mods):
         for side in sides.SIDES:
             trees[side], form = wxtree.describe_build(lambda: getattr(mods[side], name)(frame), recorder)
             form.Destroy()
-        difference = wxtree.first_difference(trees["plain"], trees["module"])
+        difference = wxtree.first_difference(trees["module"], trees["plain"])
         if difference:
             print(f"{sides.PLAIN_NAME}.{name} does not build what oxb_wxctrls.{name} builds: {difference}",
                   file=sys.stderr)

@@ -21,6 +21,7 @@ import wx.grid  # noqa: E402
 
 import oxb_wxctrls  # noqa: E402
 import oxb_wxctrls_kit  # noqa: E402
+from forms import FORMS  # noqa: E402  (examples/forms.py: the module's forms)
 
 LANGUAGES = {"zh": "中文", "en": "English"}
 
@@ -655,6 +656,20 @@ class GalleryAssist(oxb_wxctrls_kit.ImagePanelAssist):
             self.gallery.save_view(self.panel.view, greyscale=False)
 
 
+# The forms the gallery shows on pages of their own, driven through their subclasses above.
+OWN_PAGES = ("BigEventDashBoard", "ImagePanel", "Image", "ImagePanelAssist")
+
+
+def plain_forms():
+    """The panel forms without a page of their own, each shown as it is built."""
+    return [name for name, base in FORMS.items() if base == "Panel" and name not in OWN_PAGES]
+
+
+def shot_stem(name):
+    """A form's class name as the stem of its screenshots: StatusStrip -> status_strip."""
+    return "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
+
+
 class Gallery(wx.Frame):
     """The main window: one notebook page per form, a language switch, and a status bar naming the hook that fired last."""
 
@@ -714,6 +729,9 @@ class Gallery(wx.Frame):
         self.image_panel = self.add_page("ImagePanel", lambda page: GalleryImagePanel(page, self))
         self.image = self.add_page("Image", lambda page: GalleryImage(page, self))
         self.add_assist_page()
+        # A panel form the gallery has no page of its own for gets a plain one.
+        self.plain_pages = {name: self.add_page(name, lambda page, name=name: getattr(oxb_wxctrls, name)(page))
+                            for name in plain_forms()}
 
     def add_page(self, name, make):
         page = wx.Panel(self.notebook)
@@ -1027,6 +1045,10 @@ class Screenshots:
                     assist.ui_rgb.GetValue(), g.image_panel.ui_rgb.GetValue() or "a colour")
         self.grab(assist, self.shot("image_panel_assist"))
         assist.Hide()
+        for name, form in g.plain_pages.items():
+            g.notebook.SetSelection(g.notebook.FindPage(form.GetParent()))
+            yield 400
+            self.grab(form, self.shot(shot_stem(name)))
 
     def walk_context_menu(self, image, deadline):
         """Inside the popup's loop: opens 图像旋转, photographs the menu, then picks 顺时针90°."""

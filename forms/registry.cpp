@@ -1,15 +1,20 @@
-// registry.cpp — the forms, in the order the import creates their classes. A new form is
-// added here and nowhere else in the C++ (besides its own file and meson.build's sources).
+// registry.cpp — the forms of forms/forms.def, in its order: the order the import creates their classes.
 #include <iterator>
 
 #include "module/form.h"
 
 namespace oxb {
 
-extern const FormDef big_event_dashboard, image_panel, image, image_panel_assist;
+#define OXB_FORM(def, file) extern const FormDef def;
+#include "forms/forms.def"
+#undef OXB_FORM
 
 namespace {
-const FormDef* const forms[] = {&big_event_dashboard, &image_panel, &image, &image_panel_assist};
+const FormDef* const forms[] = {
+#define OXB_FORM(def, file) &def,
+#include "forms/forms.def"
+#undef OXB_FORM
+};
 }  // namespace
 
 FormList registered_forms() { return {forms, static_cast<int>(std::size(forms))}; }

@@ -1,4 +1,8 @@
-"""Type stub of oxb_wxctrls: four wxPython form classes to subclass, whose hooks receive the events bound in their constructors."""
+"""Type stub of oxb_wxctrls: wxPython form classes to subclass, whose hooks receive the events bound in
+their constructors.
+
+Written by tools/derive.py from tests/reference/plain_forms.py: run `/usr/bin/python3 tools/derive.py`, do not edit.
+"""
 import gettext as gettext
 from typing import Callable
 
@@ -11,10 +15,8 @@ _: Callable[[str], str]
 class BigEventDashBoard(wx.Panel):
     ui_list_alarm: wx.ListBox
     ui_grid_error_history: wx.grid.Grid
-    def __init__(self, parent: wx.Window, id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_show_error_detail(self, event: wx.grid.GridEvent) -> None:
         """wx.grid.EVT_GRID_CELL_LEFT_DCLICK from ui_grid_error_history."""
@@ -41,10 +43,8 @@ class ImagePanel(wx.Panel):
     ui_image: wx.Panel
     ui_scroll_bar_vertical: wx.ScrollBar
     ui_scroll_bar_horizontal: wx.ScrollBar
-    def __init__(self, parent: wx.Window, id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_close_assist_bar(self, event: wx.CommandEvent) -> None:
         """wx.EVT_BUTTON from m_button7."""
@@ -84,7 +84,7 @@ class Image(wx.Panel):
     ui_image: wx.Panel
     ui_scroll_bar_vertical: wx.ScrollBar
     ui_scroll_bar_horizontal: wx.ScrollBar
-    # The right-click menu (the attribute is spelled ui_poup_menu) and its submenus and items.
+    # The menu ui_poup_menu, its submenus and its items.
     ui_poup_menu: wx.Menu
     ui_zoom: wx.Menu
     ui_zoom_fit_page: wx.MenuItem
@@ -106,10 +106,8 @@ class Image(wx.Panel):
     ui_following_lines: wx.Menu
     ui_following_lines_show: wx.MenuItem
     ui_following_lines_hide: wx.MenuItem
-    def __init__(self, parent: wx.Window, id: int = ...,
-                 pos: wx.Point | tuple[int, int] = ...,
-                 size: wx.Size | tuple[int, int] = ..., style: int = ...,
-                 name: str = ...) -> None: ...
+    def __init__(self, parent: wx.Window, id: int = ..., pos: wx.Point | tuple[int, int] = ...,
+                 size: wx.Size | tuple[int, int] = ..., style: int = ..., name: str = ...) -> None: ...
     def __del__(self) -> None: ...
     def on_start_dragging(self, event: wx.MouseEvent) -> None:
         """wx.EVT_LEFT_DOWN from ui_image."""
@@ -152,7 +150,7 @@ class Image(wx.Panel):
     def on_hide_following_lines(self, event: wx.CommandEvent) -> None:
         """wx.EVT_MENU from ui_following_lines_hide."""
     def ImageOnContextMenu(self, event: wx.MouseEvent) -> None:
-        """wx.EVT_RIGHT_DOWN from the panel itself: pops ui_poup_menu up at the pointer, without skipping."""
+        """wx.EVT_RIGHT_DOWN from the panel itself: runs `self.PopupMenu(self.ui_poup_menu, event.GetPosition())` and does not skip the event."""
 
 class ImagePanelAssist(wx.Frame):
     ui_zoom_mode: wx.Choice

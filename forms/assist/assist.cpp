@@ -19,6 +19,17 @@ const Name ui_zoom_rate{"ui_zoom_rate"}, ui_angle_degree{"ui_angle_degree"},
 const Name on_close{"on_close"}, on_select_line_color{"on_select_line_color"};
 const Text window_title{"ImagePanel助理"}, show_middle_lines{"显示中线"};
 
+const Binding bindings[] = {
+    {nullptr, &EVT_CLOSE, &on_close},
+    {&ui_zoom_mode, &EVT_CHOICE, &on_change_zoom_mode},
+    {&ui_angle, &EVT_CHOICE, &on_change_rotation},
+    {&ui_checkbox_middle_lines, &EVT_CHECKBOX, &on_show_middle_lines},
+    {&ui_button_middle_line_color, &EVT_BUTTON, &on_select_line_color},
+    {&ui_button_follow_line_color, &EVT_BUTTON, &on_select_line_color},
+    {&ui_button_load, &EVT_BUTTON, &on_load_image},
+    {&ui_button_save_as, &EVT_BUTTON, &on_save_image},
+};
+
 // LOCAL = wx.FlexGridSizer(0, COLS, 0, 0) with its growable columns, flexible in both directions.
 void plan_grid(Plan& p, int local, long cols, std::vector<long> growable) {
     p.add(local_stmt(local, V::make(FlexGridSizer, {num(0), num(cols), num(0), num(0)})));
@@ -112,34 +123,12 @@ void plan_init(Plan& p) {
 
     plan_set_sizer(p, V::self(), bSizer7);
     p.add(call_stmt(V::self(), Centre, {V::wx(BOTH)}));
-    plan_bindings(p, {
-                         {nullptr, &EVT_CLOSE, &on_close},
-                         {&ui_zoom_mode, &EVT_CHOICE, &on_change_zoom_mode},
-                         {&ui_angle, &EVT_CHOICE, &on_change_rotation},
-                         {&ui_checkbox_middle_lines, &EVT_CHECKBOX, &on_show_middle_lines},
-                         {&ui_button_middle_line_color, &EVT_BUTTON, &on_select_line_color},
-                         {&ui_button_follow_line_color, &EVT_BUTTON, &on_select_line_color},
-                         {&ui_button_load, &EVT_BUTTON, &on_load_image},
-                         {&ui_button_save_as, &EVT_BUTTON, &on_save_image},
-                     });
+    plan_bindings(p, bindings);
 }
 
 }  // namespace
 
-extern const FormDef image_panel_assist = {
-    "ImagePanelAssist",
-    &Frame,
-    {
-        init<plan_init>(sig::frame_init, Local_list),
-        finaliser(),
-        hook(on_close),
-        hook(on_change_zoom_mode),
-        hook(on_change_rotation),
-        hook(on_show_middle_lines),
-        hook(on_select_line_color),
-        hook(on_load_image),
-        hook(on_save_image),
-    },
-};
+extern const FormDef image_panel_assist =
+    form("ImagePanelAssist", Frame, init<plan_init>(sig::frame_init, Local_list), {bindings});
 
 }  // namespace oxb

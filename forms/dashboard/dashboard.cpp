@@ -24,6 +24,10 @@ const Name CreateGrid{"CreateGrid"}, EnableEditing{"EnableEditing"},
     SetDefaultCellAlignment{"SetDefaultCellAlignment"};
 const Text level{"级别"}, timestamp{"时间戳"}, message{"消息"};
 
+const Binding bindings[] = {
+    {&ui_grid_error_history, {&grid, &EVT_GRID_CELL_LEFT_DCLICK}, &on_show_error_detail},
+};
+
 void plan_init(Plan& p) {
     const V all_expand = V::flags({&ALL, &EXPAND});
     p.add(init_panel_base());
@@ -63,20 +67,12 @@ void plan_init(Plan& p) {
                   });
     p.add(call_stmt(V::local(bSizer46), Add, {V::attr(ui_grid_error_history), num(1), all_expand, num(5)}));
     plan_set_sizer(p, V::self(), bSizer46);
-    p.add(call_stmt(V::attr(ui_grid_error_history), Bind,
-                    {V::wx({&grid, &EVT_GRID_CELL_LEFT_DCLICK}), V::attr(on_show_error_detail)}));
+    plan_bindings(p, bindings);
 }
 
 }  // namespace
 
-extern const FormDef big_event_dashboard = {
-    "BigEventDashBoard",
-    &Panel,
-    {
-        init<plan_init>(sig::panel_init, Local_list),
-        finaliser(),
-        hook(on_show_error_detail),
-    },
-};
+extern const FormDef big_event_dashboard =
+    form("BigEventDashBoard", Panel, init<plan_init>(sig::panel_init, Local_list), {bindings});
 
 }  // namespace oxb

@@ -55,6 +55,16 @@ const std::vector<MenuEntry> menu = {
     {&ui_following_lines, &following_lines_label, {&following_lines_show, &following_lines_hide}},
 };
 
+const Binding bindings[] = {
+    {nullptr, &EVT_RIGHT_DOWN, &ImageOnContextMenu},
+    {&ui_image, &EVT_LEFT_DOWN, &on_start_dragging},
+    {&ui_image, &EVT_MOTION, &on_mouse_motion},
+    {&ui_image, &EVT_MOUSEWHEEL, &on_mouse_wheel},
+    {&ui_image, &EVT_RIGHT_DOWN, &on_mouse_right_down},
+    {&ui_scroll_bar_vertical, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
+    {&ui_scroll_bar_horizontal, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
+};
+
 void plan_init(Plan& p) {
     p.add(init_panel_base());
     p.add(local_stmt(bSizer1, V::make(BoxSizer, {V::wx(VERTICAL)})));
@@ -67,15 +77,7 @@ void plan_init(Plan& p) {
     image_parts::plan_image_area(p, bSizer1, bSizer2);
     plan_set_sizer(p, V::self(), bSizer1);
     plan_menu(p, ui_poup_menu, menu);
-    plan_bindings(p, {
-                         {nullptr, &EVT_RIGHT_DOWN, &ImageOnContextMenu},
-                         {&ui_image, &EVT_LEFT_DOWN, &on_start_dragging},
-                         {&ui_image, &EVT_MOTION, &on_mouse_motion},
-                         {&ui_image, &EVT_MOUSEWHEEL, &on_mouse_wheel},
-                         {&ui_image, &EVT_RIGHT_DOWN, &on_mouse_right_down},
-                         {&ui_scroll_bar_vertical, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
-                         {&ui_scroll_bar_horizontal, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
-                     });
+    plan_bindings(p, bindings);
     plan_menu_bindings(p, menu);
 }
 
@@ -87,34 +89,7 @@ void plan_context_menu(Plan& p) {
 
 }  // namespace
 
-extern const FormDef image = {
-    "Image",
-    &Panel,
-    {
-        init<plan_init>(sig::panel_init, Local_list),
-        finaliser(),
-        hook(on_start_dragging),
-        hook(on_mouse_motion),
-        hook(on_mouse_wheel),
-        hook(on_mouse_right_down),
-        hook(on_mouse_wheel_scroll),
-        hook(on_zoom_fit_page),
-        hook(on_zoom_fit_width),
-        hook(on_zoom_fit_height),
-        hook(on_zoom_none),
-        hook(on_rotation_none),
-        hook(on_rotation_cw90),
-        hook(on_rotation_180),
-        hook(on_rotation_ccw90),
-        hook(on_load_image),
-        hook(on_save_current_view),
-        hook(on_save_grayscale),
-        hook(on_show_middle_lines),
-        hook(on_hide_middle_lines),
-        hook(on_show_following_lines),
-        hook(on_hide_following_lines),
-        handler<plan_context_menu>(ImageOnContextMenu),
-    },
-};
+extern const FormDef image = form("Image", Panel, init<plan_init>(sig::panel_init, Local_list), {bindings, menu},
+                                  {handler<plan_context_menu>(ImageOnContextMenu)});
 
 }  // namespace oxb

@@ -17,6 +17,21 @@ const Name ui_panel_assist{"ui_panel_assist"}, m_button7{"m_button7"};
 const Name on_close_assist_bar{"on_close_assist_bar"};
 const Text close_label{"x"};
 
+const Binding bindings[] = {
+    {&m_button7, &EVT_BUTTON, &on_close_assist_bar},
+    {&ui_zoom_mode, &EVT_CHOICE, &on_change_zoom_mode},
+    {&ui_angle, &EVT_CHOICE, &on_change_rotation},
+    {&ui_checkbox_middle_lines, &EVT_CHECKBOX, &on_show_middle_lines},
+    {&ui_checkbox_follow_lines, &EVT_CHECKBOX, &on_show_following_lines},
+    {&ui_button_save_as, &EVT_BUTTON, &on_save_image},
+    {&ui_button_load, &EVT_BUTTON, &on_load_image},
+    {&ui_image, &EVT_LEFT_DOWN, &on_start_dragging},
+    {&ui_image, &EVT_MOTION, &on_mouse_motion},
+    {&ui_image, &EVT_MOUSEWHEEL, &on_mouse_wheel},
+    {&ui_scroll_bar_vertical, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
+    {&ui_scroll_bar_horizontal, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
+};
+
 // The assist bar: close button, the two choices, the read-outs, the two check boxes and
 // the save-as and load buttons, left to right.
 void plan_assist_bar(Plan& p) {
@@ -61,42 +76,12 @@ void plan_init(Plan& p) {
                     {V::attr(ui_panel_assist), num(0), V::flags({&ALL, &EXPAND}), num(5)}));
     image_parts::plan_image_area(p, bSizer1, bSizer2);
     plan_set_sizer(p, V::self(), bSizer1);
-    plan_bindings(p, {
-                         {&m_button7, &EVT_BUTTON, &on_close_assist_bar},
-                         {&ui_zoom_mode, &EVT_CHOICE, &on_change_zoom_mode},
-                         {&ui_angle, &EVT_CHOICE, &on_change_rotation},
-                         {&ui_checkbox_middle_lines, &EVT_CHECKBOX, &on_show_middle_lines},
-                         {&ui_checkbox_follow_lines, &EVT_CHECKBOX, &on_show_following_lines},
-                         {&ui_button_save_as, &EVT_BUTTON, &on_save_image},
-                         {&ui_button_load, &EVT_BUTTON, &on_load_image},
-                         {&ui_image, &EVT_LEFT_DOWN, &on_start_dragging},
-                         {&ui_image, &EVT_MOTION, &on_mouse_motion},
-                         {&ui_image, &EVT_MOUSEWHEEL, &on_mouse_wheel},
-                         {&ui_scroll_bar_vertical, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
-                         {&ui_scroll_bar_horizontal, &EVT_MOUSEWHEEL, &on_mouse_wheel_scroll},
-                     });
+    plan_bindings(p, bindings);
 }
 
 }  // namespace
 
-extern const FormDef image_panel = {
-    "ImagePanel",
-    &Panel,
-    {
-        init<plan_init>(sig::panel_init, Local_list),
-        finaliser(),
-        hook(on_close_assist_bar),
-        hook(on_change_zoom_mode),
-        hook(on_change_rotation),
-        hook(on_show_middle_lines),
-        hook(on_show_following_lines),
-        hook(on_save_image),
-        hook(on_load_image),
-        hook(on_start_dragging),
-        hook(on_mouse_motion),
-        hook(on_mouse_wheel),
-        hook(on_mouse_wheel_scroll),
-    },
-};
+extern const FormDef image_panel =
+    form("ImagePanel", Panel, init<plan_init>(sig::panel_init, Local_list), {bindings});
 
 }  // namespace oxb

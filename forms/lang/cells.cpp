@@ -107,7 +107,9 @@ Val Val::listed(Kind kind, std::vector<T>& to, List<T> items) {
     return v;
 }
 
-Val Val::wx(List<const Name*> path) { return listed(Kind::wx_path, store().names, path); }
+Val Val::wx(List<const Name*> path) {
+    return path.size() == 1 ? wx(*path[0]) : listed(Kind::wx_path, store().names, path);
+}
 Val Val::call(Val callee, List<Val> args, List<Kw> kw) {
     // The callee and every argument take a slot of Args, whose first slot stays free.
     check_capacity(2 + args.size() + kw.size() <= Args::capacity, "a call cell has more arguments than Args::capacity");
@@ -128,7 +130,7 @@ Val Val::call(Val callee, List<Val> args, List<Kw> kw) {
 }
 Val Val::make(const Name& cls, List<Val> args, List<Kw> kw) { return call(wx(cls), args, kw); }
 Val Val::make(List<const Name*> path, List<Val> args, List<Kw> kw) {
-    return call(path.size() == 1 ? wx(*path[0]) : wx(path), args, kw);
+    return call(wx(path), args, kw);
 }
 Val Val::method(Val receiver, const Name& m, List<Val> args, List<Kw> kw) {
     // A call whose callee is `receiver.m`: the attribute is read right after the receiver,

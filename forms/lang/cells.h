@@ -53,6 +53,8 @@ public:
 #endif
     List(const std::vector<T>& items) : begin_(items.data()), size_(items.size()) {}
     List(const T* items, std::size_t size) : begin_(items), size_(size) {}
+    template <std::size_t N>
+    List(const T (&items)[N]) : begin_(items), size_(N) {}
     const T* begin() const { return begin_; }
     const T* end() const { return begin_ + size_; }
     std::size_t size() const { return size_; }
@@ -100,7 +102,7 @@ public:
     static Val truth(bool b);                           // True or False
     static Val tr(const Text& t);                       // _("text")
     static Val wx(const Name& n);                       // wx.N
-    static Val wx(List<const Name*> path);              // wx.A.B, not called
+    static Val wx(List<const Name*> path);              // wx.A or wx.A.B, not called
     static Val make(const Name& cls, List<Val> args, List<Kw> kw = {});  // wx.CLS(...)
     static Val make(List<const Name*> path, List<Val> args, List<Kw> kw = {});
     static Val method(Val receiver, const Name& m, List<Val> args, List<Kw> kw = {});

@@ -1,6 +1,8 @@
 // methods.cpp — the signatures forms share, and the base-class initialisation.
 #include "forms/lang/methods.h"
 
+#include <algorithm>
+
 namespace oxb {
 
 namespace {
@@ -9,36 +11,28 @@ using namespace wxn;
 using names::event;
 using names::self;
 
-// A panel constructor's defaults, each expression reading the global wx afresh.
-void panel_defaults(PyObject* ns, Ref* d) {
-    Ref minus_one = take(PyLong_FromLong(-1));
-    d[0] = getattr(load_global(ns, names::wx), ID_ANY);
-    d[1] = getattr(load_global(ns, names::wx), DefaultPosition);
-    d[2] = call({getattr(load_global(ns, names::wx), Size), minus_one, minus_one});
-    d[3] = getattr(load_global(ns, names::wx), TAB_TRAVERSAL);
-    d[4] = getattr(load_global(ns, names::wx), EmptyString);
-}
+using V = Val;
 
-const Name* const panel_params[] = {&self, &parent, &id, &pos, &size, &style, &name};
-const Name* const frame_params[] = {&self, &parent};
-const Name* const self_only[] = {&self};
-const Name* const handler_params[] = {&self, &event};
-
-// The first `required` of `params` have no default.
-template <int required, int N>
-constexpr Signature signature(const Name* const (&params)[N], void (*defaults)(PyObject*, Ref*) = nullptr) {
-    static_assert(N <= max_params, "more parameters than max_params");
-    static_assert(N - required <= max_defaults, "more defaults than max_defaults");
-    return {params, N, required, defaults};
-}
+constexpr Param panel_params[] = {
+    {&self},
+    {&parent},
+    {&id, [] { return V::wx(ID_ANY); }},
+    {&pos, [] { return V::wx(DefaultPosition); }},
+    {&size, [] { return V::make(Size, {num(-1), num(-1)}); }},
+    {&style, [] { return V::wx(TAB_TRAVERSAL); }},
+    {&name, [] { return V::wx(EmptyString); }},
+};
+constexpr Param frame_params[] = {{&self}, {&parent}};
+constexpr Param self_only[] = {{&self}};
+constexpr Param handler_params[] = {{&self}, {&event}};
 
 }  // namespace
 
 namespace sig {
-const Signature panel_init = signature<2>(panel_params, panel_defaults);
-const Signature frame_init = signature<2>(frame_params);
-const Signature finaliser = signature<1>(self_only);
-const Signature handler = signature<2>(handler_params);
+const Signature panel_init = signature<panel_params>();
+const Signature frame_init = signature<frame_params>();
+const Signature finaliser = signature<self_only>();
+const Signature handler = signature<handler_params>();
 }  // namespace sig
 
 Stmt init_base(const Name& base, List<Kw> kw) {
@@ -46,9 +40,29 @@ Stmt init_base(const Name& base, List<Kw> kw) {
 }
 
 Stmt init_panel_base() {
-    using V = Val;
     return init_base(Panel, {{&id, V::param(sig::id)}, {&pos, V::param(sig::pos)}, {&size, V::param(sig::size)},
                              {&style, V::param(sig::style)}, {&name, V::param(sig::name)}});
+}
+
+FormDef form(const char* name, const Name& base, MethodDef init, std::initializer_list<Bound> bound,
+             std::initializer_list<MethodDef> own) {
+    FormDef f{name, &base, {init, {&names::dunder_del, MethodKind::finaliser, &sig::finaliser}}};
+    auto named = [](const auto& methods, const Name* hook) {
+        return std::any_of(methods.begin(), methods.end(), [&](const MethodDef& m) { return m.name == hook; });
+    };
+    auto add = [&](const Name& hook) {
+        if (!named(own, &hook) && !named(f.methods, &hook))
+            f.methods.push_back({&hook, MethodKind::hook, &sig::handler});
+    };
+    for (const Bound& b : bound) {
+        for (const Binding& binding : b.bindings) add(*binding.hook);
+        for (const MenuEntry& entry : b.menu) {
+            if (entry.own) add(entry.own->hook);
+            for (const MenuCommand* item : entry.items) add(item->hook);
+        }
+    }
+    f.methods.insert(f.methods.end(), own);
+    return f;
 }
 
 }  // namespace oxb

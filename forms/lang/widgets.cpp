@@ -32,7 +32,7 @@ void plan_set_sizer(Plan& plan, const Val& window, int sizer) {
 
 void plan_bindings(Plan& plan, List<Binding> bindings) {
     for (const Binding& b : bindings)
-        plan.add(call_stmt(b.window ? V::attr(*b.window) : V::self(), Bind, {V::wx(*b.binder), V::attr(*b.hook)}));
+        plan.add(call_stmt(b.window ? V::attr(*b.window) : V::self(), Bind, {V::wx(b.binder), V::attr(*b.hook)}));
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // widgets.h — the tables a form is written in: widget rows, calls on one object, bindings and
 // menus, each turned into the statements a class body would spell out.
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "forms/lang/statements.h"
@@ -34,10 +35,15 @@ void plan_settings(Plan& plan, const Val& target, List<Setting> settings);
 // `WINDOW.SetSizer(SIZER)`, `WINDOW.Layout()`, `SIZER.Fit(WINDOW)`.
 void plan_set_sizer(Plan& plan, const Val& window, int sizer);
 
-// `self.WINDOW.Bind(wx.BINDER, self.HOOK)`; `window` null binds on self.
+// `self.WINDOW.Bind(wx.BINDER, self.HOOK)`; `window` null binds on self. The binder is wx.NAME
+// or wx.MODULE.NAME. The hook's name is also the name of its method.
 struct Binding {
+    Binding(const Name* window, const Name* binder, const Name* hook)
+        : window(window), binder{binder}, hook(hook) {}
+    Binding(const Name* window, std::initializer_list<const Name*> binder, const Name* hook)
+        : window(window), binder(binder), hook(hook) {}
     const Name* window;
-    const Name* binder;
+    Few<const Name*, 2> binder;
     const Name* hook;
 };
 void plan_bindings(Plan& plan, List<Binding> bindings);

@@ -1,4 +1,4 @@
-"""The reference: the four forms written as plain Python (tests/reference/plain_forms.py).
+"""The reference: the forms written as plain Python (tests/reference/plain_forms.py).
 
 Both test suites compare the compiled module against it, and the benchmark times the module
 against it. The form names and their order come from it, read without importing wx.
@@ -157,3 +157,46 @@ def _lets_the_event_go_on(method):
 NOT_HOOKS = ("__init__", "__del__") + tuple(dict.fromkeys(
     n.name for node in _CLASS_NODES.values() for n in node.body
     if isinstance(n, ast.FunctionDef) and n.name not in ("__init__", "__del__") and not _lets_the_event_go_on(n)))
+
+
+def class_node(form):
+    """The class statement of a form, as `ast` gives it."""
+    return _CLASS_NODES[form]
+
+
+def base_init_keywords(form):
+    """The keywords of the constructor's first statement, the base initialiser's call."""
+    return [kw.arg for kw in _init_body(form)[0].value.keywords]
+
+
+def body_length(form, method):
+    """The number of statements in the body of one of a form's methods."""
+    return len(next(n for n in _CLASS_NODES[form].body if isinstance(n, ast.FunctionDef) and n.name == method).body)
+
+
+def default_events(form):
+    """What evaluating the constructor's defaults does to wx, in order: ("read", NAME) for each name read from
+    the module wx, ("call", "A.B") for each call of something read from it."""
+    out = []
+
+    def walk(node):
+        if isinstance(node, ast.Call):
+            walk(node.func)
+            for part in [*node.args, *(kw.value for kw in node.keywords)]:
+                walk(part)
+            out.append(("call", _dotted(node.func)))
+        elif isinstance(node, ast.Attribute):
+            root = node
+            while isinstance(root.value, ast.Attribute):
+                root = root.value
+            if isinstance(root.value, ast.Name) and root.value.id == "wx":
+                out.append(("read", root.attr))
+            else:
+                walk(node.value)
+        elif isinstance(node, (ast.UnaryOp, ast.BinOp)):
+            for child in ast.iter_child_nodes(node):
+                walk(child)
+    init = next(n for n in _CLASS_NODES[form].body if isinstance(n, ast.FunctionDef) and n.name == "__init__")
+    for default in init.args.defaults:
+        walk(default)
+    return out

@@ -48,41 +48,45 @@ def menu_tree(menu):
              for item in menu.GetMenuItems()])
 
 
+# State a widget reports through getters without arguments, where its class has them.
+STATE_GETTERS = ("GetSelection", "GetValue", "IsEditable", "GetMin", "GetMax", "GetDigits", "GetIncrement",
+                 "GetRange", "GetMajorDimension")
+
+
 def _own(w):
-    import wx
     import wx.grid
     own = [wx_class(w), w.GetName(), w.GetLabel(), w.GetWindowStyleFlag(), tuple(w.GetMinSize()),
            tuple(w.GetMaxSize()), tuple(w.GetForegroundColour()), tuple(w.GetBackgroundColour())]
-    if isinstance(w, (wx.Choice, wx.ListBox)):
-        own += [w.GetItems(), w.GetSelection()]
-    if isinstance(w, (wx.CheckBox, wx.SpinCtrl, wx.SpinCtrlDouble, wx.TextCtrl)):
-        own.append(w.GetValue())
-    if isinstance(w, wx.TextCtrl):
-        own.append(w.IsEditable())
-    if isinstance(w, (wx.SpinCtrl, wx.SpinCtrlDouble)):
-        own += [w.GetMin(), w.GetMax()]
-    if isinstance(w, wx.SpinCtrlDouble):
-        own += [w.GetDigits(), w.GetIncrement()]
+    if hasattr(w, "GetCount") and hasattr(w, "GetString"):  # the items of a choice, list or radio box
+        own.append([w.GetString(i) for i in range(w.GetCount())])
+    for getter in STATE_GETTERS:
+        if hasattr(w, getter):
+            try:
+                own.append((getter, getattr(w, getter)()))
+            except TypeError:  # one that takes arguments (a text's GetRange(from, to)) reports no state
+                pass
     if isinstance(w, wx.grid.Grid):
         cols = range(w.GetNumberCols())
         own += [w.GetNumberRows(), w.GetNumberCols(), [w.GetColSize(i) for i in cols],
                 [w.GetColLabelValue(i) for i in cols], w.GetColLabelAlignment(), w.GetRowLabelSize(),
-                w.GetRowLabelAlignment(), w.GetDefaultCellAlignment(), w.IsEditable(), w.GridLinesEnabled(),
+                w.GetRowLabelAlignment(), w.GetDefaultCellAlignment(), w.GridLinesEnabled(),
                 w.CanDragGridSize(), w.CanDragColMove(), [w.CanDragColSize(i) for i in cols], w.CanDragRowSize(0)]
     return own
 
 
 def window_tree(w, names=None, geometry=False):
-    """A window, its sizer and its child windows, recursively; with geometry, each window's rectangle too."""
+    """A window (the attribute that holds it, then what it shows), its sizer and its child windows, recursively;
+    with geometry, each window's rectangle too."""
     import wx.grid
     names = names or {}
-    own = _own(w) + [names.get(id(w))]
+    own = _own(w)
     if geometry:
         own.append(tuple(w.GetRect()))
     sizer = w.GetSizer()
     # A grid's own sub-windows are wx's, not the form's.
     children = [] if isinstance(w, wx.grid.Grid) else w.GetChildren()
-    return (own, sizer_tree(sizer, names) if sizer else None, [window_tree(c, names, geometry) for c in children])
+    return (names.get(id(w)), own, sizer_tree(sizer, names) if sizer else None,
+            [window_tree(c, names, geometry) for c in children])
 
 
 def attribute_names(form):
@@ -157,14 +161,78 @@ def describe_build(build, recorder, geometry=False):
     return (form_tree(form, geometry), recorder.bindings(form)), form
 
 
-def first_difference(a, b, path="form"):
-    """Where two descriptions first differ, as a readable path, or None when they are equal."""
-    if type(a) is not type(b) or not isinstance(a, (list, tuple)):
-        return None if a == b else f"{path}: {a!r} != {b!r}"
-    if len(a) != len(b):
-        return f"{path}: {len(a)} entries != {len(b)}: {a!r} != {b!r}"
-    for i, (x, y) in enumerate(zip(a, b)):
-        found = first_difference(x, y, f"{path}[{i}]")
+# What the first items of a window's own description are.
+OWN_FIELDS = ["class", "name", "label", "style", "min size", "max size", "foreground", "background"]
+
+
+def first_difference(got, want):
+    """Where the module's description (from describe_build) first differs from the reference's, or None: windows
+    named by the attribute that holds them (or their wx name) and their level in the tree, every value labelled
+    with the side it comes from."""
+    (got_tree, got_attrs), got_bindings = got
+    (want_tree, want_attrs), want_bindings = want
+    return (_window_difference(got_tree, want_tree, 0) or _difference(got_attrs, want_attrs, "attributes")
+            or _difference(got_bindings, want_bindings, "bindings"))
+
+
+def _window_name(node):
+    attr, own = node[0], node[1]
+    return f"{attr or repr(own[1])} (a {own[0]})"
+
+
+def _window_difference(got, want, level):
+    where = f"{'self' if level == 0 else _window_name(want)} at level {level}"
+    (got_attr, got_own, got_sizer, got_children), (want_attr, want_own, want_sizer, want_children) = got, want
+    if got_attr != want_attr:
+        return f"{where}: held by module {got_attr!r}, reference {want_attr!r}"
+    for i, (x, y) in enumerate(zip(got_own, want_own)):
+        if x != y:
+            field = OWN_FIELDS[i] if i < len(OWN_FIELDS) else f"detail {i}"
+            return f"{where}: {field}: module {x!r}, reference {y!r}"
+    found = _sizer_difference(got_sizer, want_sizer, f"{where}: its sizer")
+    if found:
+        return found
+    if len(got_children) != len(want_children):
+        return (f"{where}: module has children {[_window_name(c) for c in got_children]}, "
+                f"reference {[_window_name(c) for c in want_children]}")
+    for x, y in zip(got_children, want_children):
+        found = _window_difference(x, y, level + 1)
+        if found:
+            return found
+    return None
+
+
+ITEM_FIELDS = ["proportion", "flag", "border"]
+
+
+def _sizer_difference(got, want, path):
+    """A sizer tree's first difference: its kind and shape, then each item, named by the window it holds (a
+    window's attribute or wx name) or by its place, then its proportion, flag and border."""
+    if got is None or want is None or got[:2] != want[:2]:
+        return _difference(got and got[:2], want and want[:2], path)
+    (_, _, got_items), (kind, _, want_items) = got, want
+    path = f"{path} ({kind})"
+    if len(got_items) != len(want_items):
+        return _difference(got_items, want_items, path)
+    for i, ((got_what, *got_fields), (want_what, *want_fields)) in enumerate(zip(got_items, want_items)):
+        window = want_what[0] == "window"
+        where = f"{path} > {want_what[3] or want_what[1] if window else f'item {i}'}"
+        nested = not window and want_what[0] != "spacer" and got_what[0] == want_what[0]
+        found = (_sizer_difference if nested else _difference)(got_what, want_what, where)
+        for field, x, y in zip(ITEM_FIELDS, got_fields, want_fields):
+            found = found or (None if x == y else f"{where}: {field}: module {x!r}, reference {y!r}")
+        if found:
+            return found
+    return None
+
+
+def _difference(got, want, path):
+    if type(got) is not type(want) or not isinstance(got, (list, tuple)):
+        return None if got == want else f"{path}: module {got!r}, reference {want!r}"
+    if len(got) != len(want):
+        return f"{path}: module has {len(got)} entries, reference {len(want)}: module {got!r}, reference {want!r}"
+    for i, (x, y) in enumerate(zip(got, want)):
+        found = _difference(x, y, f"{path}[{i}]")
         if found:
             return found
     return None

@@ -24,9 +24,11 @@ frameutil.IMPORT_CALLS = list(wx.calls)
 
 from common import reference  # noqa: E402
 
-# The same forms in plain Python, over the same stand-in; what its import makes is not recorded.
-with wx.quiet():
-    frameutil.REFERENCE = reference.load()
+# The same forms in plain Python, over the same stand-in, and what its import called in wx.
+wx.reset()
+frameutil.REFERENCE = reference.load()
+frameutil.REFERENCE_IMPORT_CALLS = list(wx.calls)
+wx.reset()
 
 
 @pytest.fixture

@@ -17,7 +17,7 @@ _ver = "%d%d" % sys.version_info[:2]
 BUILD = pathlib.Path(os.environ.get("OXB_BUILD_DIR", ROOT / "build" / f"py{_ver}"))
 # A build for this interpreter that pretends to be compiled for another version (-Dcompiled_for).
 VCHECK_BUILD = pathlib.Path(os.environ.get("OXB_VCHECK_BUILD_DIR", ROOT / "build" / f"py{_ver}-vcheck"))
-# The four forms as plain Python class statements.
+# The forms as plain Python class statements.
 PLAIN_FORMS = pathlib.Path(reference.REFERENCE_FILE)
 
 
@@ -33,6 +33,15 @@ LINE_IMPORT = {"wx": 2, "wx.xrc": 3, "wx.grid": 4, "gettext": 5}
 LINE_GETTEXT_BINDING = 6
 
 IMPORT_CALLS = None  # set by conftest: the wx calls the import made
+REFERENCE_IMPORT_CALLS = None  # set by conftest: the wx calls the reference's import made
+
+
+def import_time_defaults(cls_name):
+    """What the module's constructor of a form should have as defaults: each default of the reference's
+    constructor, where the reference's import made it, the object the module's import made in the same call."""
+    made = {id(c.result): k for k, c in enumerate(REFERENCE_IMPORT_CALLS)}
+    defaults = reference_class(cls_name).__init__.__defaults__ or ()
+    return [IMPORT_CALLS[made[id(d)]].result if id(d) in made else d for d in defaults]
 
 
 class Event:
@@ -119,13 +128,15 @@ def run_child(code, *, build=None, standin=True, flags=()):
 def render_records(calls, labels):
     """Render records as comparable tuples (func, target, args, kwargs).
 
-    Objects in `labels` (id -> text) become that text, an object made by an
-    earlier record becomes "#n" (its 1-based record number), constants become
-    "wx.NAME" or their or-expression, event binders "wx.EVT_...", bound
+    Objects in `labels` (id -> text) become that text; an object made by an
+    earlier record becomes "#n" (its 1-based record number), followed by
+    "=self.NAME" where `labels.names` (record number -> attribute) knows it; constants
+    become "wx.NAME" or their or-expression, event binders "wx.EVT_...", bound
     methods "bound Class.method", bools "True"/"False"; strings, numbers and
     lists are kept as they are.
     """
     made = {}
+    names = getattr(labels, "names", {})
 
     def d(x):
         if id(x) in labels:
@@ -149,7 +160,7 @@ def render_records(calls, labels):
     out = []
     for n, c in enumerate(calls, 1):
         if c.target is not None and c.result is c.target:
-            made[id(c.target)] = "#%d" % n
+            made[id(c.target)] = "#%d" % n + ("=self." + names[n] if n in names else "")
         target = None if c.target is None else d(c.target)
         out.append((c.func, target, tuple(d(a) for a in c.args), {k: d(v) for k, v in c.kwargs.items()}))
     return out
@@ -160,23 +171,35 @@ describe = render_records  # the name test_namespace.py imports
 
 SELF, PARENT = "<self>", "<parent>"
 POS, DSIZE, DEFAULT_SIZE = "<DefaultPosition>", "<DefaultSize>", "<default size>"
-RESULT_FUNCS = ("GetId", "SystemSettings.GetColour")  # calls whose result is passed on as an argument
+
+
+class Labels(dict):
+    """render_records() labels: id -> text, and in `names` record number -> the attribute that holds what it made."""
+
+    def __init__(self, labels, names):
+        super().__init__(labels)
+        self.names = names
 
 
 def mark(text):
     return f"«{text}»"
 
 
-def body_labels(form, parent, calls, default_size=None):
-    """render_records() labels for a construction: the form, its parent, wx's defaults, passed-on results."""
+def body_labels(form, parent, calls, default_size=None, names=None):
+    """render_records() labels for a construction: the form, its parent, wx's defaults, what a call returned
+    and another is handed (other than what a creation makes and what `_` returns), and the attribute that holds
+    what each record made: `names`, or else the form's own."""
     import wx
     labels = {id(form): SELF, id(parent): PARENT, id(wx.DefaultPosition): POS, id(wx.DefaultSize): DSIZE}
     if default_size is not None:
         labels[id(default_size)] = DEFAULT_SIZE
     for n, c in enumerate(calls, 1):
-        if c.func in RESULT_FUNCS:
+        if c.result is not None and c.result is not c.target and c.func != "_":
             labels[id(c.result)] = "=#%d" % n
-    return labels
+    if names is None:
+        names = {n: attr for n, c in enumerate(calls, 1) for attr, value in vars(form).items()
+                 if c.result is value and c.target is value}
+    return Labels(labels, names)
 
 
 def strict(records):

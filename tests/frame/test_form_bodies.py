@@ -1,4 +1,4 @@
-"""What the four constructors' bodies do on the recording stand-in, each held to the reference (the same
+"""What the constructors' bodies do on the recording stand-in, each held to the reference (the same
 forms in plain Python, run over the same stand-in): the exact call sequence with its arguments, positional
 or by keyword, and the attribute stores; the base initialisation's arguments; widgets read back from the
 instance; hooks bound as methods of the instance; globals looked up at each use; and a failure at any call
@@ -41,7 +41,8 @@ class Form:
                             watched=list(vars(unwatched.form)) + self.hooks)
 
     def labels(self, form, parent, calls):
-        return body_labels(form, parent, calls, self.default_size)
+        """Labels for a construction of the module's form, its records named as the reference's are."""
+        return body_labels(form, parent, calls, self.default_size, {n: attr for attr, (_, n) in self.stored.items()})
 
     def expected(self, tr=mark, **kw):
         return ReferenceRun(self.ref, REFERENCE_PARENT, tr=tr, **kw).records
@@ -122,8 +123,7 @@ def test_constructions_without_size_share_the_import_time_size(form_name, parent
     sizes = [c.kwargs["size"] for c in calls if c.func == "Panel.__init__"]
     default = FORMS[form_name].default_size
     assert sizes[0] is default and sizes[2] is default and sizes[1] is None
-    made_at_import = [c.result for c in frameutil.IMPORT_CALLS if c.func == "Size"]
-    assert default is made_at_import[PANELS.index(form_name)]
+    assert default is frameutil.import_time_defaults(form_name)[2]
 
 
 def test_widgets_are_stored_then_read_back_from_the_instance_at_each_use(form, parent, calls, marked):

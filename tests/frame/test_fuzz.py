@@ -1,4 +1,4 @@
-"""Seeded random calls of all 48 method objects on every call route, each outcome compared with a model of the binding rules."""
+"""Seeded random calls of every method object on every call route, each outcome compared with a model of the binding rules."""
 import collections
 import gc
 import random
@@ -16,7 +16,6 @@ from test_memory import assert_steady
 
 SEED = 61061
 CALLS = 120_000
-PANELS = list(reference.PANELS)
 
 
 # --- the binding rules, as a small model ------------------------------------------------------
@@ -118,11 +117,9 @@ class Target:
         code = self.func.__code__
         self.params = code.co_varnames[:code.co_argcount]  # the module's own name objects
         self.def_line = code.co_firstlineno
-        self.panel = name == "__init__" and cls_name in PANELS
-        self.required = 2 if self.panel else len(self.params)
-        index = PANELS.index(cls_name) if self.panel else None
-        self.defaults = (wx.ID_ANY, wx.DefaultPosition, frameutil.IMPORT_CALLS[index].result, wx.TAB_TRAVERSAL,
-                         wx.EmptyString) if self.panel else ()
+        self.defaults = tuple(frameutil.import_time_defaults(cls_name)) if name == "__init__" else ()
+        self.required = len(self.params) - len(self.defaults)
+        self.base_keywords = reference.base_init_keywords(cls_name)
         self.kind = ("init" if name == "__init__" else "del" if name == "__del__" else
                      "opener" if name == "ImageOnContextMenu" else "hook")
         self.copies = {p: "".join(list(p)) for p in self.params}  # equal text, not the same object
@@ -206,7 +203,7 @@ class Fuzz:
         routes = ["call", "PyObject_Call"] if holder == "class" else ["call", "site", "PyObject_Call", "tp_call",
                                                                        "vectorcall"]
         route = rng.choice(routes)
-        # mostly around the parameter count, sometimes anywhere up to two past the panel's seven
+        # mostly around the parameter count, sometimes anywhere from none to nine
         if rng.random() < 0.2:
             npos = rng.randrange(10)
         else:
@@ -254,16 +251,14 @@ class Fuzz:
             if not isinstance(raised, Injected) or init is None:
                 return ("broken", result, raised, list(wx.calls))
             target = NEW if type(init.target) is t.cls else init.target
-            return ("bound", [target, *init.args, *init.kwargs.values()][:2 if not t.panel else 7],
-                    list(init.kwargs))
+            return ("bound", [target, *init.args, *init.kwargs.values()][:len(t.params)], list(init.kwargs))
         if raised is not None or result is not None:
             return ("broken", result, raised)
         return ("log", LOG[:])
 
     def expected_observation(self, t, values):
         if t.kind == "init":
-            return ("bound", values, ["id", "pos", "size", "style", "name"] if t.panel else ["id", "title", "pos",
-                                                                                                "size", "style"])
+            return ("bound", values, t.base_keywords)
         if t.kind == "hook":
             return ("log", [(values[1], "Skip")])
         if t.kind == "opener":

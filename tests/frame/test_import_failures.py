@@ -6,11 +6,11 @@ import sys
 
 import pytest
 
+from common import memory, reference
 from frameutil import REGISTRY, child_process, child_source, emitted, run_child
 from test_memory import LIMITS, grown
 
 CLASSES = list(REGISTRY)
-PANELS = CLASSES[:3]
 
 # Everything the import does to the stand-in, in order, as (statement, object, what):
 # attribute reads on the modules wx, wx.xrc, wx.grid and gettext and on their import specs,
@@ -26,11 +26,9 @@ EVENTS = [
     (5, "gettext", "__spec__"), (5, "gettext spec", "_initializing"), (5, "gettext spec", "bool"),
     (6, "gettext", "gettext"),
     *[event for cls in CLASSES for event in [
-        (("class", cls), "wx", "Panel" if cls in PANELS else "Frame"),
+        (("class", cls), "wx", REGISTRY[cls][0]),
         (("class", cls), "meta", "__prepare__ " + cls),
-        *([(("def", cls), "wx", name) for name in ["ID_ANY", "DefaultPosition", "Size"]] +
-          [(("def", cls), "wx call", "Size")] +
-          [(("def", cls), "wx", name) for name in ["TAB_TRAVERSAL", "EmptyString"]] if cls in PANELS else []),
+        *[(("def", cls), "wx" if kind == "read" else "wx call", name) for kind, name in reference.default_events(cls)],
         (("class", cls), "meta", "__new__ " + cls)]],
 ]
 # What each statement binds, in order: a failure leaves the bindings of the statements before it.
@@ -223,6 +221,8 @@ def measure(traced):
     gc.collect()
     if traced:
         return dict(blocks=sys.getallocatedblocks(), traced=tracemalloc.get_traced_memory()[0])
+    if {sanitized}:  # freed memory sits in the sanitizer's quarantine: the process measures say nothing
+        return dict(blocks=sys.getallocatedblocks())
     rss = int(open("/proc/self/statm").read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
     return dict(blocks=sys.getallocatedblocks(), heap=heap(), rss=rss)
 
@@ -393,7 +393,7 @@ REPEATS = 3
 def test_repeated_failed_imports_leak_nothing_and_the_last_import_succeeds(plain):
     failing = [(plan, kind) for (statement, obj, what), plan in zip(EVENTS, plans([e[1:] for e in EVENTS]))
                for kind in KINDS if not goes_on(statement, obj, what, kind, plain)]
-    r = child(REPEATED, plans=failing, repeats=REPEATS)
+    r = child(REPEATED, plans=failing, repeats=REPEATS, sanitized=memory.SANITIZED)
     assert r["complete"] is True
     before, after = r["counts"]
     assert after == before

@@ -8,11 +8,24 @@ import sysconfig
 
 import pytest
 
+from common import reference
 from frameutil import (LINE_GETTEXT_BINDING, LINE_IMPORT, REGISTRY, STANDIN, VCHECK_BUILD, build_option,
                        class_statement_stores, run_child)
 
 CLASSES = list(REGISTRY)
 METHODS = {name: row[3] for name, row in REGISTRY.items()}
+BASES = {name: row[0] for name, row in REGISTRY.items()}
+PANELS = [name for name in CLASSES if BASES[name] == "Panel"]
+FIRST_PANEL = PANELS[0]
+OTHER_BASES = {name: base for name, base in BASES.items() if name not in PANELS}
+# The forms whose defaults the import evaluates, and the wx calls those make, in import order.
+WITH_DEFAULTS = [name for name in CLASSES if reference.default_events(name)]
+DEFAULT_CALLS = [(name, what) for name in CLASSES for kind, what in reference.default_events(name) if kind == "call"]
+
+
+def first_line(cls):
+    """The entry line of the class statement of `cls`, as an expression on the imported module `m`."""
+    return f"m.{cls}.__init__.__code__.co_firstlineno - 1"
 
 
 def test_reimport_and_reload_give_the_same_module_and_run_nothing_again():
@@ -35,7 +48,7 @@ def test_reimport_and_reload_give_the_same_module_and_run_nothing_again():
             # the import system itself refreshes __spec__, __loader__ and __file__ on reload
             changed=sorted(k for k in names if k in BODY and vars(first)[k] is not names[k])))
     ''')
-    assert r == dict(same=[True] * 3, classes=[True] * 4, marker="marker", calls=0, changed=[])
+    assert r == dict(same=[True] * 3, classes=[True] * len(CLASSES), marker="marker", calls=0, changed=[])
 
 
 # break the import; expected exception type, message, entry line (evaluated after a good import as `m`),
@@ -60,37 +73,31 @@ FAILURES = {
     "gettext lacks gettext": (
         "sys.modules['gettext'] = types.ModuleType('gettext')", "del sys.modules['gettext']",
         "AttributeError", "module 'gettext' has no attribute 'gettext'", LINE_GETTEXT_BINDING, ["gettext", "wx"]),
-    "wx lacks Panel": (
-        "import wx; saved = wx.Panel; del wx.Panel", "wx.Panel = saved",
-        "AttributeError", "module 'wx' has no attribute 'Panel'",
-        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
-    "wx lacks Frame": (
-        "import wx; saved = wx.Frame; del wx.Frame", "wx.Frame = saved",
-        "AttributeError", "module 'wx' has no attribute 'Frame'",
-        "m.ImagePanelAssist.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR + ["BigEventDashBoard", "Image",
-                                                                                 "ImagePanel"]),
+    **{f"wx lacks {base}": (
+        f"import wx; saved = wx.{base}; del wx.{base}", f"wx.{base} = saved",
+        "AttributeError", f"module 'wx' has no attribute '{base}'", first_line(cls), BODY_SO_FAR + CLASSES[:k])
+       for base, (k, cls) in {BASES[c]: (k, c) for k, c in reversed(list(enumerate(CLASSES)))}.items()},
     **{f"wx lacks {name}, used in a default": (
         f"import wx; saved = wx.{name}; del wx.{name}", f"wx.{name} = saved",
         "AttributeError", f"module 'wx' has no attribute '{name}'",
-        "m.BigEventDashBoard.__init__.__code__.co_firstlineno", BODY_SO_FAR)
-       for name in ["ID_ANY", "DefaultPosition", "Size", "TAB_TRAVERSAL", "EmptyString"]},
-    **{f"the default wx.Size of {cls} raises": (
-        f"import wx; exc = KeyError('no size'); wx.fail_at({k}, exc)", "",
-        "KeyError", "'no size'", f"m.{cls}.__init__.__code__.co_firstlineno", BODY_SO_FAR + CLASSES[:k - 1])
-       for k, cls in enumerate(CLASSES[:3], 1)},
+        f"m.{WITH_DEFAULTS[0]}.__init__.__code__.co_firstlineno", BODY_SO_FAR + CLASSES[:CLASSES.index(WITH_DEFAULTS[0])])
+       for kind, name in reference.default_events(WITH_DEFAULTS[0]) if kind == "read"},
+    **{f"the default wx.{what} of {cls} raises": (
+        f"import wx; exc = KeyError('no {what}'); wx.fail_at({k}, exc)", "",
+        "KeyError", f"'no {what}'", f"m.{cls}.__init__.__code__.co_firstlineno", BODY_SO_FAR + CLASSES[:CLASSES.index(cls)])
+       for k, (cls, what) in enumerate(DEFAULT_CALLS, 1)},
     "__mro_entries__ returns a list": (
         "import wx; RealPanel = wx.Panel\n"
         "class Entry:\n"
         "    def __mro_entries__(self, bases): return [RealPanel]\n"
         "wx.Panel = Entry()", "wx.Panel = RealPanel",
-        "TypeError", "__mro_entries__ must return a tuple",
-        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+        "TypeError", "__mro_entries__ must return a tuple", first_line(FIRST_PANEL), BODY_SO_FAR + CLASSES[:CLASSES.index(FIRST_PANEL)]),
     "__mro_entries__ raises": (
         "import wx; RealPanel = wx.Panel; exc = LookupError('entries')\n"
         "class Entry:\n"
         "    def __mro_entries__(self, bases): raise exc\n"
         "wx.Panel = Entry()", "wx.Panel = RealPanel",
-        "LookupError", "entries", "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+        "LookupError", "entries", first_line(FIRST_PANEL), BODY_SO_FAR + CLASSES[:CLASSES.index(FIRST_PANEL)]),
     "bases with unrelated metaclasses": (
         "import wx; RealPanel = wx.Panel\n"
         "class Other(metaclass=type('OtherMeta', (type,), {})): pass\n"
@@ -99,7 +106,7 @@ FAILURES = {
         "wx.Panel = Entry()", "wx.Panel = RealPanel",
         "TypeError", "metaclass conflict: the metaclass of a derived class must be a (non-strict) subclass of the "
                      "metaclasses of all its bases",
-        "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+        first_line(FIRST_PANEL), BODY_SO_FAR + CLASSES[:CLASSES.index(FIRST_PANEL)]),
     "__prepare__ raises": (
         "import wx; RealPanel = wx.Panel; exc = LookupError('prepare'); armed = []\n"
         "class Meta(type(RealPanel)):\n"
@@ -109,14 +116,14 @@ FAILURES = {
         "        return {}\n"
         "class Panel(RealPanel, metaclass=Meta): pass\n"
         "armed.append(1); wx.Panel = Panel", "wx.Panel = RealPanel",
-        "LookupError", "prepare", "m.BigEventDashBoard.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR),
+        "LookupError", "prepare", first_line(FIRST_PANEL), BODY_SO_FAR + CLASSES[:CLASSES.index(FIRST_PANEL)]),
     **{f"__init_subclass__ raises for {cls}": (
         f"import wx; Real = wx.{base}; exc = LookupError('subclass')\n"
         f"class Base(Real):\n"
         f"    def __init_subclass__(cls):\n"
         f"        if cls.__name__ == {cls!r}: raise exc\n"
         f"wx.{base} = Base", f"wx.{base} = Real",
-        "LookupError", "subclass", f"m.{cls}.__init__.__code__.co_firstlineno - 1", BODY_SO_FAR + CLASSES[:k])
+        "LookupError", "subclass", first_line(cls), BODY_SO_FAR + CLASSES[:k])
        for k, (cls, base) in enumerate([(c, REGISTRY[c][0]) for c in CLASSES])},
 }
 
@@ -168,8 +175,8 @@ def test_import_reads_each_wx_name_when_its_statement_runs():
         import oxb_wxctrls
         emit(reads)
     ''')
-    panel = ["Panel", "ID_ANY", "DefaultPosition", "Size", "TAB_TRAVERSAL", "EmptyString"]
-    assert r == panel * 3 + ["Frame"]
+    assert r == [name for cls in CLASSES for name in [BASES[cls]] + [
+        what for kind, what in reference.default_events(cls) if kind == "read"]]
 
 
 @pytest.mark.parametrize("sub", ["wx.xrc", "wx.grid"])
@@ -189,7 +196,7 @@ def test_global_wx_is_what_each_import_statement_returns(sub):
                 sys.modules["wx"] = replacement
         sys.meta_path.insert(0, Finder())
         import oxb_wxctrls
-        emit([oxb_wxctrls.wx is replacement, oxb_wxctrls.BigEventDashBoard.__bases__[0] is replacement.Panel])
+        emit([oxb_wxctrls.wx is replacement, oxb_wxctrls.{FIRST_PANEL}.__bases__[0] is replacement.Panel])
     ''')
     assert r == [True, True]
 
@@ -218,24 +225,24 @@ def test_mro_entries_are_resolved_and_the_original_bases_kept():
         entry = Entry()
         wx.Panel = entry
         import oxb_wxctrls as m
-        panels = [getattr(m, n) for n in {CLASSES[:3]!r}]
+        panels = [getattr(m, n) for n in {PANELS!r}]
         emit(dict(
             orig=[vars(c)["__orig_bases__"] == (entry,) for c in panels],
             bases=[c.__bases__ == (RealPanel,) for c in panels],
             seen=[b == (entry,) for b in seen],
-            keys=list(vars(m.BigEventDashBoard)),
-            frame="__orig_bases__" in vars(m.ImagePanelAssist)))
+            keys=list(vars(m.{FIRST_PANEL})),
+            others=[n for n in {CLASSES!r} if "__orig_bases__" in vars(getattr(m, n)) and n not in {PANELS!r}]))
     ''')
     head, tail = class_statement_stores()
-    assert r == dict(orig=[True] * 3, bases=[True] * 3, seen=[True] * 3, frame=False,
-                     keys=["__module__", *head, "__orig_bases__", *METHODS["BigEventDashBoard"], *tail, "__doc__"])
+    assert r == dict(orig=[True] * len(PANELS), bases=[True] * len(PANELS), seen=[True] * len(PANELS), others=[],
+                     keys=["__module__", *head, "__orig_bases__", *METHODS[FIRST_PANEL], *tail, "__doc__"])
 
 
 def test_the_most_derived_metaclass_of_the_resolved_bases_is_used():
-    r = run_child('''
+    r = run_child(f'''
         import wx
         RealPanel = wx.Panel
-        Derived = type("Derived", (type(RealPanel),), {})
+        Derived = type("Derived", (type(RealPanel),), {{}})
         class Mixin(metaclass=Derived):
             pass
         class Entry:
@@ -243,10 +250,10 @@ def test_the_most_derived_metaclass_of_the_resolved_bases_is_used():
                 return (RealPanel, Mixin)
         wx.Panel = Entry()
         import oxb_wxctrls as m
-        emit([type(m.BigEventDashBoard) is Derived, m.BigEventDashBoard.__bases__ == (RealPanel, Mixin),
-              type(m.ImagePanelAssist) is type(wx.Frame)])
+        emit([[type(getattr(m, n)) is Derived, getattr(m, n).__bases__ == (RealPanel, Mixin)] for n in {PANELS!r}]
+             + [type(getattr(m, n)) is type(getattr(wx, n2)) for n, n2 in {list(OTHER_BASES.items())!r}])
     ''')
-    assert r == [True, True, True]
+    assert r == [[True, True]] * len(PANELS) + [True] * len(OTHER_BASES)
 
 
 def test_prepare_of_the_metaclass_gives_the_namespace_filled_in_order():
@@ -279,7 +286,7 @@ def test_prepare_of_the_metaclass_gives_the_namespace_filled_in_order():
     for cls, (base, _, _, methods) in REGISTRY.items():
         expected += [["prepare", cls, [base], {}], "__module__", "__qualname__", *head, *methods, *tail,
                      ["new", "Namespace", "oxb_wxctrls", cls]]
-    assert r == dict(log=expected, metaclasses=[True] * 4)
+    assert r == dict(log=expected, metaclasses=[True] * len(CLASSES))
 
 
 SUBINTERPRETER = '''
@@ -391,7 +398,7 @@ def test_exec_on_a_second_module_object_is_refused_and_the_first_is_kept():
 
 
 def test_create_copies_loader_origin_parent_and_search_locations():
-    r = run_child('''
+    r = run_child(f'''
         import _imp, importlib.util
         found = importlib.util.find_spec("oxb_wxctrls")
         locations = ["somewhere"]
@@ -401,7 +408,7 @@ def test_create_copies_loader_origin_parent_and_search_locations():
         copied = [m.__name__ == "oxb_wxctrls", m.__loader__ is spec.loader, m.__file__ == spec.origin,
                   m.__package__ == spec.parent, m.__path__ is locations]
         _imp.exec_dynamic(m)
-        emit(copied + [m.__doc__ is None, hasattr(m, "ImagePanelAssist")])
+        emit(copied + [m.__doc__ is None, hasattr(m, {CLASSES[-1]!r})])
     ''')
     assert r == [True] * 7
 
@@ -485,7 +492,7 @@ r["registered"] = "oxb_wxctrls" in sys.modules
 import warnings
 warnings.simplefilter("ignore")
 import oxb_wxctrls
-r["later"] = hasattr(oxb_wxctrls, "BigEventDashBoard")
+r["later"] = sys.modules.get("oxb_wxctrls") is oxb_wxctrls
 emit(r)
 '''
 

@@ -7,6 +7,8 @@ import pytest
 import wx
 
 import oxb_wxctrls
+import frameutil
+from common import reference
 from frameutil import HOOKS, REGISTRY, entries, frames, run_child
 
 m = oxb_wxctrls
@@ -125,10 +127,10 @@ def test_the_fallback_is_the_builtins_module_not_the_modules_builtins_entry(name
     value = vars(m)[name]
     missing_everywhere(monkeypatch, name)
     monkeypatch.setattr(m, "__builtins__", {name: value})
-    e = construct("BigEventDashBoard", parent)
+    e = construct(FIRST, parent)
     assert type(e) is NameError and str(e) == f"name '{name}' is not defined"
     monkeypatch.setattr(builtins, name, value, raising=False)
-    assert construct("BigEventDashBoard", parent) is None
+    assert construct(FIRST, parent) is None
 
 
 # --- hooks and the context-menu opener, against the same bodies written in Python ---------------
@@ -334,17 +336,10 @@ def test_the_context_menu_opener_does_what_its_python_statement_does(kind):
 
 # --- class creation with hostile metaclasses and bases, each in a fresh interpreter ---------------
 
-# The first class statement, written in Python: what the module's class creation must match.
-CLASS_STATEMENT = '''
-class BigEventDashBoard(wx.Panel):
-    def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
-                 style=wx.TAB_TRAVERSAL, name=wx.EmptyString):
-        pass
-    def __del__(self):
-        pass
-    def on_show_error_detail(self, event):
-        event.Skip()
-'''
+# The first panel form's class statement, as the reference writes it: what the module's class creation must match.
+FIRST = next(name for name, row in REGISTRY.items() if row[0] == "Panel")
+CLASS_STATEMENT = ast.get_source_segment(frameutil.PLAIN_FORMS.read_text(encoding="utf-8"), reference.class_node(FIRST))
+PANEL_CLASSES = sum(row[0] == "Panel" for row in REGISTRY.values())
 
 CREATION = '''
 import collections, types, wx
@@ -366,17 +361,16 @@ def shape(make):
     return dict(type=type(cls).__name__, bases=[b.__name__ for b in cls.__bases__],
                 mro=[c.__name__ for c in cls.__mro__], orig="__orig_bases__" in vars(cls))
 def python():
-    ns = dict(wx=wx)
+    ns = dict(wx=wx, _=lambda text: text)
     exec(compile({statement!r}, "<class statement>", "exec"), ns)
-    return ns["BigEventDashBoard"]
+    return ns[{first!r}]
 def module():
     import oxb_wxctrls
-    return oxb_wxctrls.BigEventDashBoard
+    return getattr(oxb_wxctrls, {first!r})
 r = dict(python=shape(python), module=shape(module), calls=getattr(wx.Panel, "calls", None))
 {restore}
 import oxb_wxctrls as good
-lines = {{n: vars(good.BigEventDashBoard)[n].__code__.co_firstlineno for n in
-         ["__init__", "__del__", "on_show_error_detail"]}}
+lines = {{n: vars(getattr(good, {first!r}))[n].__code__.co_firstlineno for n in {methods!r}}}
 r["lines"] = dict(lines, **{{"class": lines["__init__"] - 1}})
 emit(r)
 '''
@@ -443,11 +437,12 @@ CREATIONS = {
 @pytest.mark.parametrize("case", CREATIONS)
 def test_class_creation_does_what_the_class_statement_does(case):
     setup, differs = CREATIONS[case]
-    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel"))
+    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel", first=FIRST,
+                                  methods=REGISTRY[FIRST][3]))
     py, mod = r["python"], r["module"]
     if "calls += 1" in setup:
-        # consulted by each class statement that reaches it (three of the module's), never on a class
-        assert r["calls"] == (0 if case.startswith("a class") else 4 if "raised" not in mod else 2)
+        # consulted by each class statement that reaches it (the Python one, the module's panels), never on a class
+        assert r["calls"] == (0 if case.startswith("a class") else 1 + PANEL_CLASSES if "raised" not in mod else 2)
     if "raised" not in mod:
         assert mod == py
         return
@@ -458,8 +453,7 @@ def test_class_creation_does_what_the_class_statement_does(case):
 
 # Every store a class statement makes on some interpreter: the methods, and around them what the
 # statement itself stores on this interpreter or another.
-STORES = ["__module__", "__qualname__", "__firstlineno__", "__init__", "__del__", "on_show_error_detail",
-          "__static_attributes__"]
+STORES = ["__module__", "__qualname__", "__firstlineno__", *REGISTRY[FIRST][3], "__static_attributes__"]
 # The statement each line of CLASS_STATEMENT belongs to: the class line, or a method's def.
 STATEMENT_AT = {node.lineno: "class" if isinstance(node, ast.ClassDef) else node.name
                 for node in ast.walk(ast.parse(CLASS_STATEMENT)) if isinstance(node, (ast.ClassDef, ast.FunctionDef))}
@@ -476,7 +470,8 @@ def test_a_namespace_refusing_one_store_fails_at_that_statement(key):
         f"        if k == {key!r}:\n"
         "            raise OWN\n"
         "        super().__setitem__(k, v)"))
-    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel"))
+    r = run_child(CREATION.format(setup=setup, statement=CLASS_STATEMENT, restore="wx.Panel = RealPanel", first=FIRST,
+                                  methods=REGISTRY[FIRST][3]))
     py, mod = r["python"], r["module"]
     if "raised" not in py:
         assert mod == py

@@ -26,18 +26,11 @@ def assert_steady(step, rounds=4, traced=False, limits=LIMITS):
     memory.assert_steady(step, limits, rounds, traced)
 
 
-def defaults_of(cls_name):
-    if cls_name not in PANELS:
-        return []
-    size = frameutil.IMPORT_CALLS[PANELS.index(cls_name)].result
-    return [wx.ID_ANY, wx.DefaultPosition, size, wx.TAB_TRAVERSAL, wx.EmptyString]
-
-
 def involved(cls_name, parent):
     """Objects every construction touches; none may keep a reference more or less afterwards."""
     cls = getattr(oxb_wxctrls, cls_name)
     return [parent, cls, cls.__init__, cls.__init__.__code__, oxb_wxctrls._, wx, wx.Panel, wx.Frame, wx.Size,
-            wx.BoxSizer, vars(oxb_wxctrls), *defaults_of(cls_name)]
+            wx.BoxSizer, vars(oxb_wxctrls), *frameutil.import_time_defaults(cls_name)]
 
 
 class Injected(Exception):
@@ -126,14 +119,16 @@ def test_failure_at_every_call_of_a_constructor_keeps_its_exception_and_every_re
     assert_steady(sweeps)
 
 
-ROUND = {"BigEventDashBoard": 600, "ImagePanel": 300, "Image": 200, "ImagePanelAssist": 250}
+# The wx calls a round of constructions makes, whatever the form: a round of any form takes about as long.
+CALLS_PER_ROUND = 30_000
 
 
 @pytest.mark.parametrize("traced", [False, True], ids=["process", "tracemalloc"])
 @pytest.mark.parametrize("cls_name", REGISTRY)
 def test_constructing_a_form_many_times_grows_nothing(cls_name, traced, parent, calls):
     cls = getattr(oxb_wxctrls, cls_name)
-    n = ROUND[cls_name] // (3 if traced else 1)
+    made = len(frameutil.ReferenceRun(frameutil.reference_class(cls_name), parent).calls)
+    n = CALLS_PER_ROUND // made // (3 if traced else 1)
     watched = involved(cls_name, parent)
 
     def build():
@@ -221,9 +216,9 @@ except ImportError:
     emit(None)
     raise SystemExit
 import wx, oxb_wxctrls
-sizes = [c.result for c in wx.calls if c.func == "Size"]  # the import-time defaults, in class order
+made = [c.result for c in wx.calls]  # what the defaults were made of at import, in class order
 out = {{}}
-for name, size in zip({panels!r}, sizes):
+for name in {panels!r}:
     f = getattr(oxb_wxctrls, name).__init__
     _testcapi.set_nomemory(0, 1)  # the next allocation fails: the tuple __defaults__ is made into
     try:
@@ -234,11 +229,11 @@ for name, size in zip({panels!r}, sizes):
         tb = e.__traceback__
         while tb.tb_next is not None:
             tb = tb.tb_next
-        out[name] = [entries(e.__traceback__), tb.tb_frame.f_globals is vars(oxb_wxctrls),
-                     f.__code__.co_firstlineno, f.__defaults__[2] is size]
+        out[name] = [entries(e.__traceback__), tb.tb_frame.f_globals is vars(oxb_wxctrls), f.__code__.co_firstlineno]
         del e, tb
     _testcapi.remove_mem_hooks()
-emit(out)
+kept = [d for name in {panels!r} for d in getattr(oxb_wxctrls, name).__init__.__defaults__ if any(d is x for x in made)]
+emit(dict(out=out, kept=[id(d) for d in kept] == [id(x) for x in made]))
 '''
 
 
@@ -248,5 +243,6 @@ def test_defaults_read_when_memory_runs_out_raise_memory_error_with_their_entry(
     if r is None:
         pytest.skip("_testcapi is not available on this interpreter")
     for name in PANELS:
-        mine, module_globals, line, same_size = r[name]
-        assert mine == [["oxb_wxctrls.__defaults__", line]] and module_globals and same_size, name
+        mine, module_globals, line = r["out"][name]
+        assert mine == [["oxb_wxctrls.__defaults__", line]] and module_globals, name
+    assert r["kept"], "the defaults read afterwards are not the objects the import made"

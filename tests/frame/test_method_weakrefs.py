@@ -13,7 +13,7 @@ class Plain:
         pass
 
 
-# Every method object of the four classes, and a function written in Python to compare with.
+# Every method object of the form classes, and a function written in Python to compare with.
 CASES = [*METHODS, ("Plain", "method")]
 IDS = [f"{c}.{n}" for c, n in CASES]
 

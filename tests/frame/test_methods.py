@@ -1,4 +1,4 @@
-"""The 48 method objects: their attributes, argument binding, error messages, hooks and traceback entries."""
+"""Every method object: their attributes, argument binding, error messages, hooks and traceback entries."""
 import copy
 import functools
 import inspect
@@ -7,7 +7,6 @@ import types
 import warnings
 
 import pytest
-import wx
 
 import frameutil
 import oxb_wxctrls
@@ -74,10 +73,8 @@ def test_method_copies_and_pickles_as_itself(cls_name, name):
 @pytest.mark.parametrize("cls_name", PANELS)
 def test_panel_constructor_defaults_are_the_import_time_objects(cls_name):
     defaults = method(cls_name, "__init__").__defaults__
-    size = frameutil.IMPORT_CALLS[PANELS.index(cls_name)].result
     assert type(defaults) is tuple
-    assert [id(d) for d in defaults] == [id(wx.ID_ANY), id(wx.DefaultPosition), id(size), id(wx.TAB_TRAVERSAL),
-                                         id(wx.EmptyString)]
+    assert [id(d) for d in defaults] == [id(d) for d in frameutil.import_time_defaults(cls_name)]
 
 
 @pytest.mark.parametrize("cls_name,name", METHODS)

@@ -1,4 +1,4 @@
-"""What a successful import leaves: the module globals, the four classes and the numbering of their lines."""
+"""What a successful import leaves: the module globals, the form classes and the numbering of their lines."""
 import builtins
 import ctypes
 import gettext
@@ -9,7 +9,8 @@ import wx
 
 import frameutil
 import oxb_wxctrls
-from frameutil import HOOKS, LINE_GETTEXT_BINDING, REGISTRY, describe
+from common import reference
+from frameutil import LINE_GETTEXT_BINDING, REGISTRY, describe
 
 m = oxb_wxctrls
 
@@ -55,7 +56,7 @@ def test_class_registry_row(cls_name):
 
 @pytest.fixture(scope="module")
 def plain_forms():
-    """The four forms' class statements in plain Python, compiled and run by this interpreter."""
+    """The forms' class statements in plain Python, compiled and run by this interpreter."""
     source = frameutil.PLAIN_FORMS.read_text()
     ns = {"__name__": "oxb_wxctrls"}
     exec(compile(source, str(frameutil.PLAIN_FORMS), "exec"), ns)
@@ -87,34 +88,30 @@ def test_all_methods_share_one_function_like_type():
     assert kind is not type(lambda: 0)
 
 
-def test_import_made_one_size_per_panel_constructor_default_and_nothing_else():
-    made = describe(frameutil.IMPORT_CALLS, {})
-    assert made == [("Size", "#%d" % n, (-1, -1), {}) for n in (1, 2, 3)]
-    defaults = [getattr(m, c).__init__.__defaults__[2] for c in ("BigEventDashBoard", "ImagePanel", "Image")]
-    assert [id(c.result) for c in frameutil.IMPORT_CALLS] == [id(d) for d in defaults]
-
-
-def _body_length(cls_name, name):
-    if (cls_name, name) in HOOKS or name == "__del__":
-        return 1
-    if (cls_name, name) == ("BigEventDashBoard", "__init__"):
-        return 31  # the statements of the dashboard constructor, see test_dashboard.STATEMENTS
-    return None  # not fixed yet: at least one statement
+def test_import_calls_in_wx_what_the_reference_calls_and_the_defaults_are_what_it_made():
+    """The import makes, in the same order, the objects the reference's class statements make for their
+    constructors' defaults, and nothing else."""
+    assert describe(frameutil.IMPORT_CALLS, {}) == describe(frameutil.REFERENCE_IMPORT_CALLS, {})
+    made = [c.result for c in frameutil.IMPORT_CALLS]
+    used = [d for c in REGISTRY for d in getattr(m, c).__init__.__defaults__ or () if any(d is x for x in made)]
+    assert [id(d) for d in used] == [id(x) for x in made]
+    for c in REGISTRY:
+        assert [id(d) for d in getattr(m, c).__init__.__defaults__ or ()] == [
+            id(d) for d in frameutil.import_time_defaults(c)], c
 
 
 def test_definition_lines_follow_one_numbering_in_source_order():
     """Each class statement takes the line after what precedes it, each def the line after the
     previous body, and each body one line per statement."""
     wrong = []
-    end, exact = LINE_GETTEXT_BINDING, True
+    end = LINE_GETTEXT_BINDING
     for cls_name, (_, _, _, methods) in REGISTRY.items():
         end += 1  # the class statement
         for name in methods:
             line = vars(getattr(m, cls_name))[name].__code__.co_firstlineno
-            if (line != end + 1) if exact else (line <= end):
-                wrong.append((cls_name, name, line, ("==" if exact else ">"), end + (1 if exact else 0)))
-            length = _body_length(cls_name, name)
-            end, exact = line + (length or 1), length is not None
+            if line != end + 1:
+                wrong.append((cls_name, name, line, "!=", end + 1))
+            end = line + reference.body_length(cls_name, name)
     assert wrong == []
 
 

@@ -1,4 +1,4 @@
-"""The four forms written in plain Python, statement for statement as the compiled module builds them: the baseline of the benchmarks."""
+"""The forms written in plain Python, statement for statement as the compiled module builds them: the baseline of the benchmarks."""
 import wx
 import wx.xrc
 import wx.grid
@@ -6,6 +6,7 @@ import gettext
 _ = gettext.gettext
 
 
+# a red alarm list beside an error-history grid ("级别", "时间戳", "消息")
 class BigEventDashBoard(wx.Panel):
 
     def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
@@ -60,6 +61,7 @@ class BigEventDashBoard(wx.Panel):
         event.Skip()
 
 
+# an image area with two scroll bars under an assist bar of display controls
 class ImagePanel(wx.Panel):
 
     def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
@@ -222,6 +224,7 @@ class ImagePanel(wx.Panel):
         event.Skip()
 
 
+# an image area with two scroll bars under a strip of read-only fields, and a right-click context menu
 class Image(wx.Panel):
 
     def __init__(self, parent, id=wx.ID_ANY, pos=wx.DefaultPosition, size=wx.Size(-1, -1),
@@ -463,6 +466,7 @@ class Image(wx.Panel):
         self.PopupMenu(self.ui_poup_menu, event.GetPosition())
 
 
+# a floating tool window with the display settings, read-outs and two colour swatches
 class ImagePanelAssist(wx.Frame):
 
     def __init__(self, parent):

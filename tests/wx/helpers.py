@@ -315,14 +315,17 @@ def shown_texts(form):
     """Every text a form shows that a constructor can pass through `_`, in creation order (menus last)."""
     texts = [form.GetTitle()] if isinstance(form, wx.TopLevelWindow) else []
 
+    # Any kind of widget: its label (a text field's is its value, which no constructor translates), and
+    # the items of any that has items.
     def walk(window):
         for child in window.GetChildren():
-            if isinstance(child, wx.Choice):
-                texts.extend(child.GetItems())
-            elif isinstance(child, wx.grid.Grid):
+            if isinstance(child, wx.grid.Grid):
                 texts.extend(child.GetColLabelValue(col) for col in range(child.GetNumberCols()))
-            elif isinstance(child, (wx.StaticText, wx.Button, wx.CheckBox)):
+                continue
+            if not isinstance(child, wx.TextCtrl):
                 texts.append(child.GetLabel())
+            if hasattr(child, "GetCount") and hasattr(child, "GetString"):
+                texts.extend(child.GetString(i) for i in range(child.GetCount()))
             walk(child)
 
     def walk_menu(menu):

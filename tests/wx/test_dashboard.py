@@ -50,7 +50,7 @@ def test_grid_has_no_margins(Dash, frame):
     frame.SetSize((400, 300))
     grid = with_rows(build(frame, Dash), 20)
     window = grid.GetGridWindow()
-    content = wx.Size(sum(grid.GetColSize(c) for c in range(3)),
+    content = wx.Size(sum(grid.GetColSize(c) for c in range(grid.GetNumberCols())),
                       sum(grid.GetRowSize(r) for r in range(20)))
     client = window.GetClientSize()
     assert client.width < content.width and client.height < content.height

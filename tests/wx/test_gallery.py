@@ -7,8 +7,13 @@ from pathlib import Path
 import wx
 
 REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "examples"))
+import gallery  # noqa: E402
+
 LANGUAGES = ["zh", "en"]
-FORMS = ["dashboard", "image_panel", "image", "image_context_menu", "image_panel_assist"]
+# The pictures of the walk through the forms with pages of their own, then one of each other panel form.
+SHOTS = ["dashboard", "image_panel", "image", "image_context_menu", "image_panel_assist"] + [
+    gallery.shot_stem(name) for name in gallery.plain_forms()]
 
 
 def pixels(image, left=0, width=None):
@@ -33,7 +38,7 @@ def test_walk_passes_its_checks_and_photographs_every_form_in_both_languages(oxb
     assert run.returncode == 0, run.stdout + run.stderr
 
     written = [Path(line) for line in run.stdout.splitlines() if line.endswith(".png")]
-    assert [path.name for path in written] == [f"{form}-{lang}.png" for lang in LANGUAGES for form in FORMS]
+    assert [path.name for path in written] == [f"{shot}-{lang}.png" for lang in LANGUAGES for shot in SHOTS]
     assert all(path.parent == tmp_path for path in written)
     images = {path.stem: wx.Image(str(path)) for path in written}
     assert all(image.IsOk() for image in images.values())

@@ -13,6 +13,7 @@ import pytest
 import wx
 
 from common import reference
+from helpers import Translations
 
 REPO = Path(__file__).resolve().parents[2]
 README = (REPO / "README.md").read_text(encoding="utf-8")
@@ -33,14 +34,30 @@ def catalog_entries():
     return entries
 
 
-def test_catalog_has_every_label_the_forms_translate_and_no_other(oxb, frame, translations):
+def translated_texts(module, name, frame):
+    """The texts one construction of a form hands to its module's `_`, in order."""
+    saved, recorder = module._, Translations()
+    module._ = recorder
+    try:
+        form = getattr(module, name)(frame)
+    finally:
+        module._ = saved
+    if isinstance(form, wx.Frame):
+        form.Destroy()
+    return recorder.calls
+
+
+def test_catalog_has_every_label_the_forms_translate_and_no_other(oxb, reference, frame):
+    labels = []
     for name in FORMS:
-        form = getattr(oxb, name)(frame)
-        if isinstance(form, wx.Frame):
-            form.Destroy()
+        shown, wanted = translated_texts(oxb, name, frame), translated_texts(reference, name, frame)
+        untranslated = [text for text in wanted if text not in shown]
+        assert not untranslated, f"oxb_wxctrls.{name} does not pass {untranslated} through `_` (the reference does)"
+        labels += shown
     entries = catalog_entries()
-    assert set(entries) == set(translations.calls)
-    assert all(entries.values()), "every label has an English text"
+    assert set(entries) == set(labels), "po/en.po holds other labels than the forms translate: run " \
+                                         "`/usr/bin/python3 tools/derive.py`"
+    assert all(entries.values()), f"po/en.po has no English text for {[k for k, v in entries.items() if not v]}"
 
 
 def test_the_build_compiles_the_catalog_gettext_reads(oxb):
@@ -202,7 +219,8 @@ def test_the_installed_module_builds_every_form_in_chinese_and_in_english(instal
     for name in FORMS:
         chinese = report["zh"][name]
         assert any(CJK.search(text) for text in chinese), name
-        assert report["en"][name] == [english[text] for text in chinese], name
+        # a text the catalog has is shown in English, any other as it is
+        assert report["en"][name] == [english.get(text, text) for text in chinese], name
         assert not any(CJK.search(text) for text in report["en"][name]), name
 
 

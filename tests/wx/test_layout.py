@@ -1,4 +1,4 @@
-"""The four forms in real wxPython, each held to the reference (the same forms in plain Python): window trees
+"""The forms in real wxPython, each held to the reference (the same forms in plain Python): window trees
 (class, label, style, sizes, values, colours, choices, grid settings), sizer trees (orientation, item order,
 proportion, flags, border), frame title and style, menus and bindings, built by position, by keyword and
 through a subclass; the texts handed to `_`, in order; the geometry after layout; and which hook each
@@ -47,7 +47,7 @@ def both_built(oxb, reference, frame, name, build, geometry=False):
     """The description (trees, bindings) of the module's form and of the reference's, each built the same way."""
     recorder = BindRecorder()
     out = []
-    for side in (reference, oxb):
+    for side in (oxb, reference):
         cls = getattr(side, name)
         description, form = describe_build(lambda: build(cls, frame), recorder, geometry)
         form.Destroy()
@@ -58,8 +58,9 @@ def both_built(oxb, reference, frame, name, build, geometry=False):
 
 @pytest.mark.parametrize("name, how", CASES, ids=[f"{n}-{h}" for n, h in CASES])
 def test_module_builds_what_the_reference_builds(name, how, oxb, reference, frame):
-    want, got = both_built(oxb, reference, frame, name, BUILDS[how])
-    assert first_difference(want, got) is None
+    got, want = both_built(oxb, reference, frame, name, BUILDS[how])
+    difference = first_difference(got, want)
+    assert difference is None, difference
     assert got == want
 
 
@@ -69,11 +70,12 @@ def test_texts_go_to_the_translation_in_the_reference_order_and_their_results_ar
     saved = reference._
     reference._ = mine = Translations()
     try:
-        want, got = both_built(oxb, reference, frame, name, BUILDS["parent by position"])
+        got, want = both_built(oxb, reference, frame, name, BUILDS["parent by position"])
     finally:
         reference._ = saved
-    assert translations.calls and translations.calls == mine.calls
-    assert first_difference(want, got) is None
+    assert translations.calls and translations.calls == mine.calls, "the module's `_` calls, then the reference's"
+    difference = first_difference(got, want)
+    assert difference is None, difference
     assert Translations.mark(mine.calls[0]) in repr(got)
 
 
@@ -91,8 +93,9 @@ def test_geometry_after_layout_is_the_reference_geometry(name, oxb, reference, f
             flush()
         return form
 
-    want, got = both_built(oxb, reference, frame, name, build, geometry=True)
-    assert first_difference(want, got) is None
+    got, want = both_built(oxb, reference, frame, name, build, geometry=True)
+    difference = first_difference(got, want)
+    assert difference is None, difference
 
 
 MOUSE_BINDERS = {b.typeId: b for b in (wx.EVT_LEFT_DOWN, wx.EVT_MOTION, wx.EVT_MOUSEWHEEL, wx.EVT_RIGHT_DOWN)}
@@ -164,5 +167,5 @@ def test_a_change_to_the_reference_is_seen(change, oxb, reference, frame):
             apply(form)
         return form
 
-    want, got = both_built(oxb, reference, frame, name, build)
-    assert first_difference(want, got) is not None
+    got, want = both_built(oxb, reference, frame, name, build)
+    assert first_difference(got, want) is not None

@@ -1,4 +1,4 @@
-"""The three panel forms' constructor arguments in real wxPython: explicit values reach the
+"""The panel forms' constructor arguments in real wxPython: explicit values reach the
 panel, omitted ones are the import-time default objects, and a parent that is no window fails
 in the base initialisation."""
 import sys

@@ -2,6 +2,7 @@
 import ast
 import builtins
 import re
+import sys
 from pathlib import Path
 
 import pytest
@@ -11,19 +12,16 @@ import wx.grid
 from common import reference
 
 REPO = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(REPO / "tools"))
+import derive  # noqa: E402
+
 STUB = ast.parse((REPO / "oxb_wxctrls-stubs" / "__init__.pyi").read_text(encoding="utf-8"))
 HOOKS_PAGE = (REPO / "docs" / "hooks.md").read_text(encoding="utf-8")
 FORMS = list(reference.FORMS)
 WX = {"wx": wx}
 
-# What wxPython hands a handler bound with each binder (from wxPython's own documentation).
-DELIVERS = {
-    "wx.EVT_BUTTON": wx.CommandEvent, "wx.EVT_CHOICE": wx.CommandEvent,
-    "wx.EVT_CHECKBOX": wx.CommandEvent, "wx.EVT_MENU": wx.CommandEvent,
-    "wx.EVT_LEFT_DOWN": wx.MouseEvent, "wx.EVT_RIGHT_DOWN": wx.MouseEvent,
-    "wx.EVT_MOTION": wx.MouseEvent, "wx.EVT_MOUSEWHEEL": wx.MouseEvent,
-    "wx.EVT_CLOSE": wx.CloseEvent, "wx.grid.EVT_GRID_CELL_LEFT_DCLICK": wx.grid.GridEvent,
-}
+# What wxPython hands a handler bound with each binder: the table the stub is written from.
+DELIVERS = {binder: eval(event, WX) for binder, event in derive.EVENT_CLASSES.items()}
 BINDER_NAMES = {id(value): f"{module.__name__}.{name}"
                 for module in (wx, wx.grid) for name, value in vars(module).items()
                 if isinstance(value, wx.PyEventBinder)}

@@ -1,8 +1,9 @@
 """Recording stand-in for the wxPython package, used by the frame tests.
 
 Put ``tests/standin`` first on ``sys.path`` and ``import wx`` (with ``wx.grid``
-and ``wx.xrc``) finds this package.  It offers the wx names the forms use,
-draws nothing, and records every call made into it.
+and ``wx.xrc``) finds this package.  It offers the wx names the forms' reference
+uses (``names.py``, which tools/derive.py writes from it), draws nothing, and
+records every call made into it.
 
 Recording API
 -------------
@@ -38,16 +39,20 @@ Other behaviour
 ---------------
 - Every class has the metaclass ``wx.WrapperType``, as every wxPython class has
   sip's ``wrappertype``, so a subclass of ``wx.Panel`` gets it too.
-- Integer constants are ``wx.Flag`` ints that remember the expression they came
-  from: ``(wx.ALL | wx.EXPAND).expr == "ALL|EXPAND"``.  Values are wxPython's.
+- Constants are ``wx.Flag`` ints, each its own bit, that remember the expression
+  they came from: ``(wx.ALL | wx.EXPAND).expr == "ALL|EXPAND"``; but
+  ``wx.EmptyString`` is ``""`` and ``wx.DefaultPosition`` and ``wx.DefaultSize``
+  are a ``wx.Point`` and a ``wx.Size``, made unrecorded.
 - ``MenuItem.GetId()`` returns a distinct id per item created with ``wx.ID_ANY``.
+- A static method (``wx.SystemSettings.GetColour``) returns a new object.
 - Event binders are ``wx.PyEventBinder`` objects that know their name.
-- Methods return None unless the forms use the result (``GetId``,
-  ``SystemSettings.GetColour``).
+- Other methods return None.
 """
 import contextlib
 import dataclasses
 import itertools
+
+from . import names
 
 
 @dataclasses.dataclass(eq=False)
@@ -187,59 +192,51 @@ _ids = itertools.count(1000)
 
 
 def _menu_item_setup(self, parentMenu=None, id=-1, *rest, **kwargs):
-    self._wx_id = next(_ids) if id == ID_ANY else id
+    self._wx_id = next(_ids) if id is ID_ANY else id
 
 
-Point = _class("Point")
-Size = _class("Size")
-Colour = _class("Colour")
-EvtHandler = _class("EvtHandler", methods=["Bind"])
-Window = _class("Window", EvtHandler, [
-    "SetSizer", "Layout", "SetForegroundColour", "SetBackgroundColour", "SetMinSize",
-    "SetSizeHints", "Centre", "PopupMenu",
-])
-Panel = _class("Panel", Window)
-Frame = _class("Frame", Window)
-Control = _class("Control", Window)
-Button = _class("Button", Control)
-Choice = _class("Choice", Control, ["SetSelection"])
-StaticText = _class("StaticText", Control, ["Wrap"])
-TextCtrl = _class("TextCtrl", Control)
-CheckBox = _class("CheckBox", Control, ["SetValue"])
-ScrollBar = _class("ScrollBar", Control)
-SpinCtrl = _class("SpinCtrl", Control)
-SpinCtrlDouble = _class("SpinCtrlDouble", Control, ["SetDigits"])
-ListBox = _class("ListBox", Control)
-Sizer = _class("Sizer", methods=["Add", "Fit"])
-BoxSizer = _class("BoxSizer", Sizer)
-FlexGridSizer = _class("FlexGridSizer", Sizer, ["AddGrowableCol", "SetFlexibleDirection", "SetNonFlexibleGrowMode"])
-Menu = _class("Menu", EvtHandler, ["Append", "AppendSubMenu", "AppendSeparator"])
-MenuItem = _class("MenuItem", methods=["GetId"], setup=_menu_item_setup)
+def _static(cls, method):
+    name = f"{cls._wx_name}.{method}"
+
+    def call(*args, **kwargs):
+        return _call(name, None, args, kwargs, Object)
+    call.__name__ = method
+    return staticmethod(call)
 
 
-class SystemSettings(Object):
-    @staticmethod
-    def GetColour(index):
-        return _call("SystemSettings.GetColour", None, (index,), {}, Colour)
+def _members(prefix):
+    """The stand-in's classes, static methods, constants and binders named `prefix`NAME in names.py."""
+    out = {}
+
+    def own(path):
+        return path.startswith(prefix) and "." not in path[len(prefix):]
+
+    module = __name__ + ("." + prefix.rstrip(".") if prefix else "")
+    wanted = dict(names.CLASSES)
+    if not prefix:  # what the tests need besides: a frame as parent, the default position's class
+        wanted.setdefault("Frame", [])
+        wanted.setdefault("Point", [])
+        wanted.setdefault("Size", [])
+    for path, methods in wanted.items():
+        if own(path):
+            setup = _menu_item_setup if path == "MenuItem" else None
+            out[path[len(prefix):]] = _class(path, methods=methods, setup=setup, module=module)
+    for path, methods in names.STATIC.items():
+        if own(path):
+            cls = out.get(path[len(prefix):]) or _class(path, module=module)
+            for method in methods:
+                setattr(cls, method, _static(cls, method))
+            out[path[len(prefix):]] = cls
+    for bit, path in enumerate(names.CONSTANTS):
+        if own(path):
+            out[path[len(prefix):]] = Flag(1 << bit, path)
+    for path in names.BINDERS:
+        if own(path):
+            out[path[len(prefix):]] = PyEventBinder(path)
+    return out
 
 
-_own.add(SystemSettings)
-SystemSettings._wx_name = "SystemSettings"
-
-_constants = dict(
-    ID_ANY=-1, HORIZONTAL=4, VERTICAL=8, BOTH=12, ALL=240, EXPAND=8192,
-    ALIGN_CENTER=2304, ALIGN_LEFT=0, ALIGN_TOP=0, ALIGN_CENTER_VERTICAL=2048,
-    LB_NEEDED_SB=0, LB_SINGLE=32, TAB_TRAVERSAL=524288, TE_CENTER=256, TE_READONLY=16,
-    SB_VERTICAL=8, SB_HORIZONTAL=4, SP_ARROW_KEYS=16384, FLEX_GROWMODE_SPECIFIED=1,
-    CAPTION=536870912, CLOSE_BOX=4096, FRAME_FLOAT_ON_PARENT=8, FRAME_NO_TASKBAR=2,
-    SYSTEM_MENU=2048, ITEM_NORMAL=0, SYS_COLOUR_HIGHLIGHT=13,
-)
-globals().update((name, Flag(value, name)) for name, value in _constants.items())
-
-for _name in ["EVT_BUTTON", "EVT_CHOICE", "EVT_CHECKBOX", "EVT_LEFT_DOWN", "EVT_MOTION",
-              "EVT_MOUSEWHEEL", "EVT_RIGHT_DOWN", "EVT_MENU", "EVT_CLOSE"]:
-    globals()[_name] = PyEventBinder(_name)
-
+globals().update(_members(""))
 EmptyString = ""
 with quiet():
     DefaultPosition = Point(-1, -1)

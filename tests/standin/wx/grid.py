@@ -1,11 +1,4 @@
 """Recording stand-in for wx.grid: the grid window and its cell events (see the wx package docstring)."""
-from wx import PyEventBinder, Window, _class
+import wx
 
-Grid = _class("grid.Grid", Window, [
-    "CreateGrid", "EnableEditing", "EnableGridLines", "EnableDragGridSize", "SetMargins",
-    "SetColSize", "EnableDragColMove", "EnableDragColSize", "SetColLabelValue",
-    "SetColLabelAlignment", "EnableDragRowSize", "SetRowLabelSize", "SetRowLabelAlignment",
-    "SetDefaultCellAlignment",
-], module=__name__)
-
-EVT_GRID_CELL_LEFT_DCLICK = PyEventBinder("grid.EVT_GRID_CELL_LEFT_DCLICK")
+globals().update(wx._members("grid."))
