@@ -1,11 +1,15 @@
-"""Benchmarks of the compiled forms against the same forms in plain Python, measured side by side in one run.
+"""Benchmarks of the compiled forms against the same forms in plain Python and beside the limits a C
+extension has, measured side by side in one run.
 
-    /usr/bin/python3 bench/run.py BUILD_DIR [--interpreter VERSION=PYTHON:BUILD_DIR ...] [--quick] [--skip-callgrind]
+    /usr/bin/python3 bench/run.py BUILD_DIR [--interpreter VERSION=PYTHON:BUILD_DIR ...]
+                                  [--only PART[,PART...]] [--quick]
 
-Needs a display (DISPLAY) and, for every instruction count, valgrind. Prints a Markdown table
-of medians, the ratio module / plain Python and whether each target is met; exits 1 when
-one is missed. Absolute times are noisy on shared machines: the verdicts that matter are
-given in instructions, which callgrind counts alike on a busy machine and an idle one.
+PART is one of hooks, construction, import, times (default: all). Needs a display (DISPLAY) and
+valgrind. Prints one Markdown table per part and exits 1 when a verdict is missed. The verdicts
+are on callgrind's instruction counts (with one hash seed: a busy machine does not move them),
+except the import of the module alone, judged in CPU time over paired processes; the times part
+has no verdicts. Every verdict is on the whole work a user pays for: nothing both sides do is
+taken off a figure, and the limits stand beside it instead.
 """
 import argparse
 import datetime
@@ -14,6 +18,7 @@ import importlib.machinery
 import importlib.util
 import json
 import os
+import platform
 import py_compile
 import re
 import shutil
@@ -21,46 +26,43 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(BENCH_DIR)
 sys.path.insert(0, BENCH_DIR)
+import count  # noqa: E402
+import limits  # noqa: E402
 import sides  # noqa: E402
+import verdicts  # noqa: E402
 
 CHILD = os.path.join(BENCH_DIR, "child.py")
+COUNT = os.path.join(BENCH_DIR, "count.py")
+PARTS = ("hooks", "construction", "import", "times")
 
 
 class Table:
-    def __init__(self):
-        self.rows = []
-        self.notes = []
+    """One Markdown table. A judged table's last column is the result, and a row whose result
+    holds MISS is a missed verdict."""
 
-    # Every row names the interpreter it was measured on: the whole-form figures need real wx,
-    # which only Debian's 3.11 has.
-    def ratio_row(self, figure, module, plain, unit, limit, interpreter="3.11"):
-        ratio = module / plain
-        self.rows.append((figure, interpreter, fmt(module, unit), fmt(plain, unit), f"{ratio:.3f}", f"≤ {limit}",
-                          "PASS" if ratio <= limit else "MISS"))
+    def __init__(self, title, columns, judged=True):
+        self.title, self.columns, self.judged = title, columns, judged
+        self.rows, self.notes = [], []
 
-    def info_row(self, figure, module, plain, unit, beside, interpreter="3.11"):
-        """A figure shown with what it is to be read against, and no verdict."""
-        self.rows.append((figure, interpreter, fmt(module, unit), fmt(plain, unit), f"{module / plain:.3f}", beside,
-                          "—"))
-
-    def share_row(self, figure, share, limit, interpreter="3.11"):
-        self.rows.append((figure, interpreter, f"{share * 100:.2f} %", "—", "—", f"< {limit:g} %",
-                          "PASS" if share * 100 < limit else "MISS"))
+    def row(self, *cells):
+        if len(cells) != len(self.columns):
+            raise ValueError(f"{self.title}: {len(cells)} cells for {len(self.columns)} columns")
+        self.rows.append(tuple(cells))
 
     def missed(self):
-        return [f"{r[0]} ({r[1]})" for r in self.rows if r[-1] == "MISS"]
+        return [" / ".join(r[:3]) for r in self.rows if self.judged and verdicts.MISS in r[-1]]
 
-    def print(self, header):
-        print()
-        print(header)
-        print()
-        print("| figure | interpreter | module | plain Python | ratio | target | result |")
-        print("|---|---|---|---|---|---|---|")
+    def print(self):
+        print(f"\n### {self.title}\n")
+        print("| " + " | ".join(self.columns) + " |")
+        print("|" + "---|" * len(self.columns))
         for r in self.rows:
             print("| " + " | ".join(r) + " |")
         if self.notes:
@@ -82,6 +84,14 @@ def fmt(value, unit):
     return f"{value} {unit}"
 
 
+def ratio(a, b):
+    return f"{a / b:.3f}"
+
+
+def pct(share):
+    return f"{share * 100:.3f} %"
+
+
 def pooled(samples_per_process):
     """One list per name, from the samples of several processes. Each process has its own
     memory layout and meets the machine in its own state, which moves times by a few per
@@ -91,6 +101,12 @@ def pooled(samples_per_process):
         for name, v in samples.items():
             out.setdefault(name, []).extend(v)
     return out
+
+
+def child_env():
+    env = dict(os.environ)
+    env.pop("PYTHONPATH", None)
+    return env
 
 
 def run_child(cmd, env=None, **kw):
@@ -119,59 +135,55 @@ def child(*args, json_out=True):
     return json.loads(done.stdout) if json_out else None
 
 
-def measure_hooks(table, paths, quick):
-    processes, repeat = (2, 3) if quick else (8, 9)
-    runs = [child("hooks", paths["module"], paths["plain"], str(repeat)) for _ in range(processes)]
-    samples = pooled(r["samples"] for r in runs)
+# --- where each side comes from -----------------------------------------------------
 
-    # The overhead is the hook's time less the direct Skip() of the same repetition.
-    def overhead(name):
-        return statistics.median(h - s for h, s in zip(samples[name], samples["skip"]))
+class Setup:
+    """The directories every part reads: each side alone in a directory of its own (an import
+    lists the directory it finds a module in, so nothing else may lie there), the limits built
+    for each interpreter, and the English catalog where gettext looks for it."""
 
-    t = {name: statistics.median(v) for name, v in samples.items()}
-    for label, m, p in (("positional", "module", "plain"), ("keyword", "module_kw", "plain_kw")):
-        table.ratio_row(f"hook overhead, {label}", overhead(m), overhead(p), "s", 0.6)
-        table.notes.append(f"hook call, {label}: module {fmt(t[m], 's')}, plain {fmt(t[p], 's')}, "
-                           f"direct event.Skip() {fmt(t['skip'], 's')}")
-    # Judged by instructions (measure_matrix); the time is shown with the same target beside it.
-    table.info_row("hook through wx (ProcessWindowEvent, time)", t["wx_module"], t["wx_plain"], "s", "—")
-    table.notes.append(f"hooks: {processes} processes × {repeat} samples of each timer, each the best of 3 runs of "
-                       f"{runs[0]['number']:,} calls ({runs[0]['wx_number']:,} through wx); every timer in every repetition")
+    def __init__(self, tmp, build311, others):
+        self.tmp = tmp
+        self.interpreters = {"3.11": (sys.executable, os.path.abspath(build311))}
+        for spec in others:
+            version, _, where = spec.partition("=")
+            python, _, build = where.partition(":")
+            self.interpreters[version] = (python, os.path.abspath(build))
+        self.plain = compiled_plain_dir(tmp, [python for python, _ in self.interpreters.values()])
+        self.limits, self.module_alone, self.empty_alone = {}, {}, {}
+        for version, (python, build) in self.interpreters.items():
+            self.limits[version] = limits.build(build, os.path.join(ROOT, "build", "bench", os.path.basename(build)))
+            self.module_alone[version] = alone(tmp, f"module-{version}", glob.glob(os.path.join(build, "oxb_wxctrls*.so")))
+            self.empty_alone[version] = alone(tmp, f"empty-{version}",
+                                              glob.glob(os.path.join(self.limits[version], "oxb_bench_empty*.so")))
+        self.localedir = os.path.join(tmp, "locale")
+        catalog = os.path.join(self.localedir, "en", "LC_MESSAGES")
+        os.makedirs(catalog)
+        shutil.copy2(os.path.join(self.interpreters["3.11"][1], "po", "oxb_wxctrls.mo"), catalog)
 
-
-def construction_runs(paths, processes, count, a, b):
-    """Medians per form and side over `processes` processes, which side goes first alternating."""
-    runs = [child("construct", paths["module"], paths["plain"], str(count), *((a, b) if r % 2 == 0 else (b, a)))
-            for r in range(processes)]
-    return {name: {side: statistics.median(v) for side, v in pooled(r[name] for r in runs).items()}
-            for name in sides.FORMS}
-
-
-def measure_construction(table, paths, quick):
-    processes, count = (2, 2) if quick else (10, 15)
-    t = construction_runs(paths, processes, count, "module", "plain")
-    # A second copy of the plain forms against the plain forms, measured alike: nothing
-    # differs, so how far its ratio strays from 1 is the noise of this figure.
-    control = construction_runs(paths, max(2, processes // 2), count, "control", "plain")
-    # Judged by instructions (measure_share); times are shown with their control beside them.
-    for name in sides.FORMS:
-        table.info_row(f"form construction, {name} (time)", t[name]["module"], t[name]["plain"], "s",
-                       f"control {control[name]['control'] / control[name]['plain']:.3f}")
-    table.notes.append(f"form construction (time): build, Destroy and wx.Yield() in a shown frame; {processes} processes "
-                       f"× {count} samples per side and form, each the best of 3 builds, the sides taking turns. "
-                       "Its control is the plain forms against a second copy of themselves, measured alike: how far "
-                       "it strays from 1 is the noise of the figure")
+    @property
+    def module(self):
+        return self.interpreters["3.11"][1]
 
 
-# --- figures of whole processes -----------------------------------------------------
+def alone(tmp, name, files):
+    where = os.path.join(tmp, name)
+    os.mkdir(where)
+    if len(files) != 1:
+        raise SystemExit(f"{name}: expected one extension, found {files}")
+    shutil.copy2(files[0], where)
+    return where
 
-def compiled_plain_dir(tmp):
-    """plain_forms.py and its byte code in a directory of their own (an import lists the
-    directory it finds a module in: nothing else may lie there), with a check that the import
-    really loads the byte code and does not compile the source again."""
+
+def compiled_plain_dir(tmp, pythons):
+    """plain_forms.py and its byte code for every interpreter in a directory of their own, with a
+    check that the import really loads the byte code and does not compile the source again."""
     tmp = os.path.join(tmp, "plain")
     os.mkdir(tmp)
     src = shutil.copy2(sides.REFERENCE_FILE, tmp)
+    for python in pythons:
+        subprocess.run([python, "-c", "import py_compile, sys; py_compile.compile(sys.argv[1], doraise=True)", src],
+                       check=True)
     py_compile.compile(src, cfile=importlib.util.cache_from_source(src), doraise=True)
     loader = importlib.machinery.SourceFileLoader("plain_forms", src)
 
@@ -182,61 +194,12 @@ def compiled_plain_dir(tmp):
     return tmp
 
 
-def child_env():
-    env = dict(os.environ)
-    env.pop("PYTHONPATH", None)
-    return env
+def wx_of(version):
+    """The wx an interpreter is measured with: only 3.11 has wxPython."""
+    return "real" if version == "3.11" else "stand-in"
 
 
-def measured(cmd, env=None):
-    """Runs one child process; returns its wall time, its CPU time (user and system) and its
-    peak resident set in KiB, from the kernel's account of it."""
-    with tempfile.TemporaryFile("w+") as err:
-        t0 = time.perf_counter()
-        proc = subprocess.Popen(cmd, env=env or child_env(), stderr=err)
-        _, status, usage = os.wait4(proc.pid, 0)
-        wall = time.perf_counter() - t0
-        proc.returncode = os.waitstatus_to_exitcode(status)
-        if proc.returncode:
-            err.seek(0)
-            raise SystemExit(f"{' '.join(cmd)} failed with {proc.returncode}:\n{err.read()[-3000:]}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
-
-
-def alternating(rounds, commands, best_of=1):
-    """Every command in every round, taking turns, each side first in every other round; per
-    round and side one sample, the run of `best_of` back-to-back runs with the least CPU time."""
-    samples = {side: [] for side in commands}
-    order = list(commands)
-    for r in range(rounds):
-        for side in (order if r % 2 == 0 else order[::-1]):
-            samples[side].append(min((measured(*commands[side]) for _ in range(best_of)), key=lambda m: m[1]))
-    return samples
-
-
-def measure_import(table, paths, quick):
-    rounds = 3 if quick else 25
-    commands = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
-                       {**child_env(), "PYTHONPATH": paths[side]})
-                for side in sides.SIDES}
-    alternating(1, commands)  # file cache warm for both
-    samples = alternating(rounds, commands, best_of=3)
-    cpu = {side: statistics.median(s[1] for s in v) for side, v in samples.items()}
-    wall = {side: statistics.median(s[0] for s in v) for side, v in samples.items()}
-    # Judged by instructions (measure_matrix); the time is shown with the same target beside it.
-    table.info_row("import (fresh interpreter, with wx, time)", cpu["module"], cpu["plain"], "s", "—")
-    table.notes.append(f"import: CPU time of a whole `python -c 'import …'` process, {rounds} samples per side, "
-                       f"plain_forms from its byte code; wall time module {fmt(wall['module'], 's')}, "
-                       f"plain {fmt(wall['plain'], 's')} ({wall['module'] / wall['plain']:.3f})")
-
-
-def measure_memory(table, paths, quick):
-    runs = 3 if quick else 9
-    commands = {side: ([sys.executable, CHILD, "memory", side, paths[side]],) for side in sides.SIDES}
-    samples = alternating(runs, commands)
-    m = {side: statistics.median(s[2] for s in v) for side, v in samples.items()}
-    table.ratio_row("memory (peak RSS, import + all four forms)", m["module"], m["plain"], "KiB", 1.05)
-
+# --- callgrind --------------------------------------------------------------------
 
 # Instructions by object file, from callgrind's output: the self cost of every function,
 # summed by the `ob=` it belongs to. The cost line right after `calls=` is the inclusive
@@ -270,225 +233,465 @@ def instructions_by_object(path):
     return {names.get(k, k): v for k, v in costs.items()}
 
 
-# Only the builds are counted: child.py marks them with two calls of wx.GetProcessId(), and
-# callgrind writes its counts out before each, so the second part file holds the builds alone,
-# without the start-up, whose work (loading GL, say) differs from run to run.
-MARK = "wxGetProcessId()"
+def interpreter_and_module(by_object):
+    """The instructions of the interpreter and the module: everything but wx's, GTK's, X's and
+    the other libraries'."""
+    return sum(v for ob, v in by_object.items()
+               if os.path.basename(ob).startswith(("python3", "libpython3", "oxb_wxctrls")))
 
 
-def counted_env():
-    """A child's environment for callgrind: with one hash seed, every run of a program runs the
-    same instructions, so that a count differs only where the program does."""
-    return {**child_env(), "PYTHONHASHSEED": "0"}
+def module_own(by_object):
+    return sum(v for ob, v in by_object.items() if os.path.basename(ob).startswith("oxb_wxctrls"))
 
 
 def callgrind(args, out, mark=None, env=None):
-    """Runs `args` under callgrind into `out`. With `mark`, callgrind writes its counts before
-    each call of that function, part by part (`out.1` up to the first, `out.2` up to the next, …)."""
+    """Runs `args` under callgrind into `out`, with one hash seed: every run of a program then
+    runs the same instructions, so that a count differs only where the program does. With
+    `mark`, callgrind writes its counts before each call of that function, part by part
+    (`out.1` up to the first, `out.2` up to the next, …, and `out` from the last to the exit)."""
+    env = {**child_env(), "PYTHONHASHSEED": "0", **(env or {})}
     run_child(["valgrind", "-q", "--tool=callgrind", "--dump-instr=no", *([f"--dump-before={mark}"] if mark else []),
-               f"--callgrind-out-file={out}", *args], env={**counted_env(), **(env or {})}, stdout=subprocess.DEVNULL)
+               f"--callgrind-out-file={out}", *args], env=env, stdout=subprocess.DEVNULL)
 
 
-def callgrind_run(args, out):
-    callgrind([sys.executable, CHILD, *args], out, MARK)
-    return instructions_by_object(out + ".2")
+def parts(out, wanted=None):
+    """{k: instructions by object} of part files out.k (every one there is, or those in `wanted`);
+    the last part, from the last mark to the process's exit, is "end" (callgrind writes it to `out`
+    itself). The files are removed once read."""
+    found = {}
+    for path in [out] * os.path.exists(out) + glob.glob(glob.escape(out) + ".*"):
+        k = "end" if path == out else int(path.rsplit(".", 1)[1])
+        if wanted is None or k in wanted:
+            found[k] = instructions_by_object(path)
+        os.remove(path)
+    if wanted is not None and set(found) != set(wanted):
+        raise SystemExit(f"{out}: parts {sorted(map(str, found))}, expected {sorted(map(str, wanted))}")
+    return found
 
 
-def measure_share(table, paths, tmp, quick):
-    """The module's own share of the instructions run while building a form, the module's
-    and every library's (Python, wx, GTK), from callgrind, which counts instructions rather
-    than time, and so gives the same figure on a busy machine as on an idle one."""
-    if not shutil.which("valgrind"):
-        raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
-    count = 1 if quick else 3
-    # The plain side's counts are not part of the share; they give construction's ratio in
-    # instructions, which unlike time does not move with the machine's load.
-    jobs = {(side, name): ["build", side, paths[side], name, str(count)]
-            for side in sides.SIDES for name in sides.FORMS}
-    with ThreadPoolExecutor(len(jobs)) as pool:
-        futures = {k: pool.submit(callgrind_run, a, os.path.join(tmp, "callgrind.%s.%s" % k)) for k, a in jobs.items()}
-        counts = {k: f.result() for k, f in futures.items()}
+def totals(out, wanted=None):
+    return {k: sum(v.values()) for k, v in parts(out, wanted).items()}
 
-    def per_build(side, name):
-        return sum(counts[side, name].values()) / count
 
-    def driving(side, name):
-        """What drives wx in a build: the interpreter, and the module on its side."""
-        return sum(v for ob, v in counts[side, name].items()
-                   if os.path.basename(ob).startswith(("python3", "libpython3", "oxb_wxctrls"))) / count
+class Jobs:
+    """Callgrind runs of every part taking place at once, each with a parser of its output."""
 
+    def __init__(self, tmp):
+        self.dir = os.path.join(tmp, "callgrind")
+        os.makedirs(self.dir, exist_ok=True)
+        self.jobs = {}
+
+    def add(self, key, args, read, mark="getppid", env=None):
+        out = os.path.join(self.dir, re.sub(r"[^\w.-]+", "_", ".".join(map(str, key))))
+        self.jobs[key] = (args, out, read, mark, env)
+
+    def run(self):
+        def one(job):
+            args, out, read, mark, env = job
+            callgrind(args, out, mark, env)
+            return read(out)
+        with ThreadPoolExecutor(os.cpu_count()) as pool:
+            futures = {k: pool.submit(one, job) for k, job in self.jobs.items()}
+            return {k: f.result() for k, f in futures.items()}
+
+
+# --- hooks ------------------------------------------------------------------------
+
+HOOK_SIDES = ("module", "plain", "limit")
+CALLED = {
+    "c": "from C, as wx calls a handler",
+    "wx": "by wx, `ProcessWindowEvent`",
+    "base": "from Python, `Base.on_mouse_motion(self, event)`",
+    "super": "from Python, `super().on_mouse_motion(event)`",
+}
+
+
+def hook_conditions(version):
+    real = wx_of(version) == "real"
+    for event, (_, needs_wx) in count.EVENTS.items():
+        if needs_wx and not real:
+            continue
+        for caller in count.CALLERS:
+            if caller != "wx" or needs_wx:
+                yield event, caller
+
+
+def hook_jobs(jobs, setup, n):
+    for version, (python, build) in setup.interpreters.items():
+        for event, caller in hook_conditions(version):
+            for side in HOOK_SIDES:
+                jobs.add(("hook", version, event, caller, side),
+                         [python, COUNT, "hook", build, setup.limits[version], wx_of(version), event, side, caller, str(n)],
+                         lambda out: totals(out, {2, 3, 4}))
+
+
+def hook_table(results, setup, n):
+    table = Table("Hooks: instructions per call, the whole call",
+                  ["interpreter", "event", "called", "module", "plain Python (def)", "C limit", "÷ plain", "÷ limit",
+                   "target", "result"])
+    for version in setup.interpreters:
+        for event, caller in hook_conditions(version):
+            figures, unsteady = {}, []
+            for side in HOOK_SIDES:
+                p = results["hook", version, event, caller, side]
+                figures[side], apart, steady = verdicts.per_call(p[2], p[3], p[4], n)
+                if not steady:
+                    unsteady.append(f"{side} {pct(apart)} apart")
+            m, p, lim = (figures[s] for s in HOOK_SIDES)
+            judged = verdicts.hook(m, p, lim)
+            target = "; ".join(t for t, _ in judged)
+            result = ", ".join(r for _, r in judged)
+            if unsteady:
+                result = f"{verdicts.MISS}: unsteady ({', '.join(unsteady)})"
+            table.row(version, event, CALLED[caller], fmt(m, "instr"), fmt(p, "instr"), fmt(lim, "instr"),
+                      ratio(m, p), ratio(m, lim), target, result)
+    table.notes += [
+        f"Per call: from a count of {n:,} calls and two of {2 * n:,} (which must agree within "
+        f"{pct(verdicts.STEADY)}), after 1,000 calls that let the interpreter specialise its code; all of "
+        "the process's instructions between the marks, the event's own `Skip`, wx's dispatch and the caller's loop "
+        "included.",
+        "plain Python: `tests/reference/plain_forms.py`, whose hooks are defs; C limit: bench/limit.cpp's hook, a "
+        "method descriptor that only calls `PyObject_VectorcallMethod(\"Skip\", event)`, as `on_mouse_motion` of the "
+        "plain `Image`, compiled with the module's flags.",
+        "Targets: at most the def hook wherever the C limit is (elsewhere the limit's own ratio is the reason there "
+        f"is no verdict), and at most {verdicts.LIMIT_SLACK:.2f} × the C limit everywhere.",
+        "3.11 with wxPython; 3.12 and 3.13 with the tests' stand-in wx, which has no events of its own.",
+    ]
+    return table
+
+
+# --- construction -------------------------------------------------------------------
+
+TRANSLATIONS = ("gettext.gettext", "English catalog")
+
+
+def construction_jobs(jobs, setup, warm, batches, size, n):
+    paths = {"module": setup.module, "plain": setup.plain}
+    wanted = {2 * k for k in range(1, batches * size + 1)}
     for name in sides.FORMS:
-        total = per_build("module", name)
-        mine = sum(v for ob, v in counts["module", name].items()
-                   if os.path.basename(ob).startswith("oxb_wxctrls")) / count
-        table.info_row(f"form construction, {name} (instructions)", total, per_build("plain", name), "instr",
-                       "± 0.1 %")
-        table.ratio_row(f"form construction, {name} (instructions driving wx)", driving("module", name),
-                        driving("plain", name), "instr", 1.0)
-        table.share_row(f"module's own share, {name}", mine / total, 2)
-        table.notes.append(f"{name}: {mine:,.0f} of {total:,.0f} instructions per build in the module's own code")
-    table.notes.append("form construction (instructions): a whole build is more than 99.8 % wx's, GTK's and X's work, "
-                       "whose count moves by about 0.1 % from run to run with the X server's timing; what drives wx "
-                       "(the interpreter, and the module on its side) is the part the two sides do differently, and "
-                       "the verdict's")
+        for translation in TRANSLATIONS:
+            for side in sides.SIDES:
+                jobs.add(("build", name, translation, side),
+                         [sys.executable, CHILD, "build", side, paths[side], name, str(warm), str(batches), str(size),
+                          *([setup.localedir] if translation != "gettext.gettext" else [])],
+                         lambda out: parts(out, wanted), mark=child_mark())
+    python, build = setup.interpreters["3.11"]
+    jobs.add(("percall", "3.11"), [python, COUNT, "percall", setup.limits["3.11"], setup.localedir, str(n)],
+             lambda out: totals(out, {2, 3, 4, 5}))
 
 
-# --- every interpreter of the matrix, counted by callgrind -----------------------------
-
-COUNT = os.path.join(BENCH_DIR, "count.py")
-
-
-def count_parts(args, out):
-    """Instructions in each part callgrind wrote between count.py's marks: [part 2, part 3, …]."""
-    callgrind(args, out, "getppid")
-    parts = []
-    for k in range(2, 10):
-        if not os.path.exists(f"{out}.{k}"):
-            break
-        parts.append(sum(instructions_by_object(f"{out}.{k}").values()))
-    return parts
+def child_mark():
+    # child.py marks builds with wx.GetProcessId(), a call nothing else in wx makes.
+    return "wxGetProcessId()"
 
 
-def count_process(args, env, out):
-    """Instructions of a whole process."""
-    callgrind(args, out, env=env)
-    return sum(instructions_by_object(out).values())
+def construction_tables(results, setup, batches, size, warm, n):
+    texts = child("texts", setup.module, setup.plain)
+    p = results["percall", "3.11"]
+    from_c, from_code = (p[3] - p[2]) / n, (p[5] - p[4]) / n
+    extra = from_c - from_code
+    calling = Table("Calling `_` from C instead of from byte code", [
+        "interpreter", "the English catalog's gettext, per call", "called from C", "called from byte code",
+        "from C costs more by", "`_` calls per build"], judged=False)
+    calling.row("3.11", "instructions", fmt(from_c, "instr"), fmt(from_code, "instr"), fmt(extra, "instr"),
+                ", ".join(f"{name} {texts[name]}" for name in sides.FORMS))
+    calling.notes.append(f"From C: bench/limit.cpp's `call_each`, one `PyObject_Vectorcall` a call with the "
+                         f"argument slot free, as the module calls `_`; from byte code: ten `f(text)` statements a "
+                         f"turn of a loop; each from a count of {n:,} calls and one of {2 * n:,}. `_` calls: counted "
+                         f"on both sides while each form is built (they agree).")
+
+    table = Table("Construction: instructions per build, warmed", [
+        "form", "`_`", "figure", "module", "plain Python", "÷ plain", "batches apart (module, plain)", "target",
+        "result"])
+    own = {}
+    for name in sides.FORMS:
+        for translation in TRANSLATIONS:
+            split, whole, apart_all, steady_all = {}, {}, {}, True
+            for side in sides.SIDES:
+                builds = [results["build", name, translation, side][2 * k] for k in range(1, batches * size + 1)]
+                per_batch = [builds[b * size:(b + 1) * size] for b in range(batches)]
+                split[side], apart, steady = verdicts.batches(
+                    [sum(map(interpreter_and_module, batch)) / size for batch in per_batch])
+                whole[side], whole_apart, _ = verdicts.batches(
+                    [sum(sum(b.values()) for b in batch) / size for batch in per_batch])
+                apart_all[side] = (apart, whole_apart)
+                steady_all = steady_all and steady
+                if translation == "gettext.gettext" and side == "module":
+                    own[name] = (sum(map(module_own, builds)) / len(builds), whole[side])
+            m, pl = split["module"], split["plain"]
+            if translation == "gettext.gettext":
+                limit, target = 1.0, "≤ 1.0"
+            else:
+                limit = verdicts.catalog_limit(extra, texts[name], pl)
+                target = f"≤ {limit:.4f} (1 + {texts[name]} × {extra:,.0f} / plain)"
+            result = verdicts.at_most(m / pl, limit) if steady_all else f"{verdicts.MISS}: unsteady"
+            table.row(name, translation, "interpreter + module", fmt(m, "instr"), fmt(pl, "instr"), f"{m / pl:.4f}",
+                      f"{pct(apart_all['module'][0])}, {pct(apart_all['plain'][0])}", target, result)
+            table.row(name, translation, "whole build, every library", fmt(whole["module"], "instr"),
+                      fmt(whole["plain"], "instr"), f"{whole['module'] / whole['plain']:.4f}",
+                      f"{pct(apart_all['module'][1])}, {pct(apart_all['plain'][1])}", verdicts.NONE, verdicts.NONE)
+    table.notes += [
+        f"Each side in a process of its own on 3.11 with wxPython, in a shown frame: {warm} builds of the form first, "
+        f"then {batches} batches of {size} counted builds. Every build is made from byte code with the collector on; "
+        "before it the heap is collected and after it the form is destroyed and wx handles what that left pending, "
+        "uncounted, so that each build starts alike. The figure is the mean of the batches; it is steady when the "
+        f"batches agree within {pct(verdicts.STEADY)} (interpreter + module), and the verdict is taken only then.",
+        "interpreter + module: the instructions in the interpreter's and the module's own code (everything but wx's, "
+        "GTK's, X's and the C library's); whole build: every instruction between the marks, shown without a verdict, "
+        "its wx part moving with the X server's timing.",
+        "`_`: `gettext.gettext`, as the module and the plain forms bind it at import, or the English catalog's "
+        "`gettext.translation(\"oxb_wxctrls\", …, languages=[\"en\"]).gettext` (from po/en.po), set as `_` on both "
+        "sides; with the catalog, the target allows the measured extra cost of calling `_` from C, times the form's "
+        "`_` calls.",
+    ] + [f"{name}: the module's own code runs {o:,.0f} of the {w:,.0f} instructions of a build ({pct(o / w)})"
+         for name, (o, w) in own.items()]
+    return [calling, table]
 
 
-def wx_of(version):
-    """The wx an interpreter is measured with: only 3.11 has wxPython."""
-    return "real" if version == "3.11" else "stand-in"
+# --- import and exit ----------------------------------------------------------------
+
+IMPORT_SIDES = ("module", "plain", "empty")
 
 
-def interpreter_events(version):
-    """The events each interpreter's hooks are measured with: wx's own where there is wx."""
-    import count
-    return [(wx_of(version), k) for k in count.EVENTS if k != "wx event" or wx_of(version) == "real"]
+def import_jobs(jobs, setup):
+    for version, (python, _) in setup.interpreters.items():
+        for side in IMPORT_SIDES:
+            jobs.add(("import", version, side),
+                     [python, COUNT, "import", setup.module_alone[version], setup.empty_alone[version], setup.plain,
+                      wx_of(version), side], lambda out: totals(out, {2, "end"}))
+    # The whole `python -c 'import …'` process with wx, on 3.11.
+    for side in sides.SIDES:
+        where = setup.module_alone["3.11"] if side == "module" else setup.plain
+        jobs.add(("process", side), [sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
+                 lambda out: totals(out, {"end"})["end"], mark=None, env={"PYTHONPATH": where})
 
 
-def module_alone(build, tmp, version):
-    """The built module in a directory of its own, as the plain forms are for their import."""
-    where = os.path.join(tmp, f"module-{version}")
-    if not os.path.isdir(where):
-        os.mkdir(where)
-        for so in glob.glob(os.path.join(build, "oxb_wxctrls*.so")):
-            shutil.copy2(so, where)
-    return where
+def import_cpu(setup, version, pairs):
+    """CPU time of the import alone in fresh processes: per round the module and the plain forms
+    one after the other, which goes first alternating, and the empty extension before or after
+    the two. Returns the samples per side, in rounds."""
+    python, _ = setup.interpreters[version]
+    samples = {side: [] for side in IMPORT_SIDES}
+
+    def one(side):
+        done = run_child([python, COUNT, "import-cpu", setup.module_alone[version], setup.empty_alone[version],
+                          setup.plain, wx_of(version), side], stdout=subprocess.PIPE)
+        samples[side].append(float(done.stdout))
+
+    for side in IMPORT_SIDES:  # the file cache warm for every side, uncounted
+        one(side)
+        samples[side].clear()
+    for r in range(pairs):
+        pair = ("module", "plain") if r % 2 == 0 else ("plain", "module")
+        order = ("empty", *pair) if r % 4 < 2 else (*pair, "empty")
+        for side in order:
+            one(side)
+    return samples
 
 
-def measure_matrix(table, interpreters, plain_dir, tmp, quick):
-    """Per interpreter: a bound hook called from C with one positional event, as wx calls its
-    handlers, and from a loop in Python code; and the import of the module alone, wx, wx.xrc,
-    wx.grid and gettext imported first, against the plain forms' import from their byte code."""
-    n = 300 if quick else 3000
-    jobs = {}
-    for version, (python, build) in interpreters.items():
-        for wx_kind, event in interpreter_events(version):
-            callers = ("c", "python", "wx") if event == "wx event" else ("c", "python")
-            for caller in callers:
-                for side in (("module", "plain") if caller == "wx" else ("module", "plain", "skip")):
-                    jobs["hook", version, event, caller, side] = [python, COUNT, "hook", build, wx_kind, event,
-                                                                  side, caller, str(n)]
-        for side in sides.SIDES:
-            jobs["import", version, side] = [python, COUNT, "import", module_alone(build, tmp, version), plain_dir,
-                                             wx_of(version), side]
-    # The whole `python -c 'import …'` process with wx, as the timed import figure runs it.
-    whole = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
-                    {"PYTHONPATH": module_alone(interpreters["3.11"][1], tmp, "3.11") if side == "module" else plain_dir})
-             for side in sides.SIDES}
-    with ThreadPoolExecutor(os.cpu_count()) as pool:
-        futures = {k: pool.submit(count_parts, a, os.path.join(tmp, "count." + ".".join(k).replace(" ", "_")))
-                   for k, a in jobs.items()}
-        futures.update({("process", side): pool.submit(count_process, *whole[side], os.path.join(tmp, f"process.{side}"))
-                        for side in sides.SIDES})
-        parts = {k: f.result() for k, f in futures.items()}
-    table.ratio_row("import (fresh interpreter, with wx, instructions)", parts["process", "module"],
-                    parts["process", "plain"], "instr", 1.05)
-
-    def per_call(*key):
-        once, twice = parts[("hook",) + key]
-        return (twice - once) / n
-
-    for version in interpreters:
-        for _, event in interpreter_events(version):
-            if event == "wx event":
-                through = {side: per_call(version, event, "wx", side) for side in sides.SIDES}
-                table.ratio_row("hook through wx (ProcessWindowEvent, instructions)", through["module"],
-                                through["plain"], "instr", 1.0, version)
-            for caller, how in (("c", "called from C, as wx calls it"), ("python", "called from Python code")):
-                cost = {side: per_call(version, event, caller, side) - per_call(version, event, caller, "skip")
-                        for side in sides.SIDES}
-                figure = f"bound hook {how}, {event} (instructions)"
-                if caller == "c":
-                    table.ratio_row(figure, cost["module"], cost["plain"], "instr", 0.75, version)
-                else:
-                    table.info_row(figure, cost["module"], cost["plain"], "instr", "—", version)
-        imports = {side: parts["import", version, side][0] for side in sides.SIDES}
-        table.ratio_row("import of the module alone (instructions)", imports["module"], imports["plain"], "instr",
-                        1.0, version)
-    table.notes.append(f"bound hooks: instructions per call of `hook(event)` less those of the event's own Skip "
-                       f"called the same way, from a count of {n} calls and one of {2 * n}; on 3.11 with wxPython, on "
-                       f"the others with the tests' stand-in wx; every event's Skip is a C method")
-    table.notes.append("import of the module alone: one `import`, with wx, wx.xrc, wx.grid and gettext imported "
-                       "first, against the plain forms' import from their byte code")
+def import_table(results, setup, pairs):
+    table = Table("Import and exit", ["figure", "interpreter", "module", "plain Python", "empty extension",
+                                      "÷ plain", "spread", "target", "result"])
+    cpu = {}
+    threads = [threading.Thread(target=lambda v=v: cpu.__setitem__(v, import_cpu(setup, v, pairs)))
+               for v in setup.interpreters]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    for version in setup.interpreters:
+        counts = {side: results["import", version, side] for side in IMPORT_SIDES}
+        m, p, e = (counts[s][2] for s in IMPORT_SIDES)
+        table.row("import of the module alone, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
+                  fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
+        s = cpu[version]
+        _, (q1, median, q3) = verdicts.paired(s["module"], s["plain"])
+        result, why = verdicts.decided_at_most(q1, median, q3)
+        table.row("import of the module alone, CPU time", version, fmt(statistics.median(s["module"]), "s"),
+                  fmt(statistics.median(s["plain"]), "s"), fmt(statistics.median(s["empty"]), "s"), f"{median:.3f}",
+                  f"IQR {q1:.3f}–{q3:.3f}", "median ≤ 1.0, IQR < margin", f"{result} ({why})")
+        m, p, e = (counts[s]["end"] for s in IMPORT_SIDES)
+        table.row("interpreter exit after the import, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
+                  fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
+    m, p = results["process", "module"], results["process", "plain"]
+    table.row("`python -c 'import …'`, the whole process with wx, instructions", "3.11", fmt(m, "instr"),
+              fmt(p, "instr"), verdicts.NONE, ratio(m, p), verdicts.NONE, verdicts.NONE, verdicts.NONE)
+    table.notes += [
+        "import of the module alone: one `import` in a fresh interpreter with wx, wx.xrc, wx.grid and gettext "
+        "imported first, each side from a directory that holds it alone: the module, the plain forms from their "
+        "byte code, the empty extension (bench/empty.cpp, compiled with the module's flags).",
+        f"CPU time: `time.process_time()` around the import in the child, {pairs} rounds of fresh processes, the "
+        "module and the plain forms one after the other in each (which goes first alternating, the empty extension "
+        "before or after them); ÷ plain is the median of the rounds' ratios, spread their interquartile range. The "
+        "verdict wants the median at most 1.0 and the IQR narrower than the margin (1.0 − median): a figure the "
+        "spread could carry over the line is no pass.",
+        "interpreter exit: every instruction from the statement after the import to the end of the process.",
+        "3.11 with wxPython; 3.12 and 3.13 with the tests' stand-in wx.",
+    ]
+    return table
 
 
-def measure_import_cpu(table, interpreters, plain_dir, tmp, quick):
-    rounds = 3 if quick else 15
-    for version, (python, build) in interpreters.items():
-        samples = {side: [] for side in sides.SIDES}
-        for r in range(rounds):
-            for side in (sides.SIDES if r % 2 == 0 else sides.SIDES[::-1]):
-                done = run_child([python, COUNT, "import-cpu", module_alone(build, tmp, version), plain_dir,
-                                  wx_of(version), side], stdout=subprocess.PIPE)
-                samples[side].append(float(done.stdout))
-        cpu = {side: statistics.median(v) for side, v in samples.items()}
-        table.info_row("import of the module alone (CPU time)", cpu["module"], cpu["plain"], "s", "—", version)
+# --- times and memory (no verdicts) ---------------------------------------------------
+
+def times_table(setup, quick):
+    table = Table("Times and memory (3.11, no verdicts)",
+                  ["figure", "module", "plain Python", "C limit", "÷ plain", "beside"], judged=False)
+    limit = setup.limits["3.11"]
+    processes, repeat = (2, 3) if quick else (8, 9)
+    runs = [child("hooks", setup.module, setup.plain, limit, str(repeat)) for _ in range(processes)]
+    t = {name: statistics.median(v) for name, v in pooled(r["samples"] for r in runs).items()}
+    table.row("hook called from Python code, `form.on_mouse_motion(ev)` (time)", fmt(t["module"], "s"),
+              fmt(t["plain"], "s"), fmt(t["limit"], "s"), ratio(t["module"], t["plain"]), verdicts.NONE)
+    table.row("hook called from Python code, `form.on_mouse_motion(event=ev)` (time)", fmt(t["module_kw"], "s"),
+              fmt(t["plain_kw"], "s"), verdicts.NONE, ratio(t["module_kw"], t["plain_kw"]), verdicts.NONE)
+    table.row("hook by wx, `ProcessWindowEvent` (time)", fmt(t["wx_module"], "s"), fmt(t["wx_plain"], "s"),
+              fmt(t["wx_limit"], "s"), ratio(t["wx_module"], t["wx_plain"]), verdicts.NONE)
+    table.notes.append(f"hooks: {processes} processes × {repeat} samples of each timer, each the best of 3 runs of "
+                       f"{runs[0]['number']:,} calls ({runs[0]['wx_number']:,} through wx), a wx.MouseEvent")
+
+    processes, warm, samples = (2, 2, 2) if quick else (10, 20, 15)
+    times = construction_times(setup, processes, warm, samples, "module", "plain")
+    # A second copy of the plain forms against the plain forms, measured alike: nothing
+    # differs, so how far its ratio strays from 1 is the noise of this figure.
+    control = construction_times(setup, max(2, processes // 2), warm, samples, "control", "plain")
+    for name in sides.FORMS:
+        table.row(f"construction, {name} (time)", fmt(times[name]["module"], "s"), fmt(times[name]["plain"], "s"),
+                  verdicts.NONE, ratio(times[name]["module"], times[name]["plain"]),
+                  f"control {ratio(control[name]['control'], control[name]['plain'])}")
+    table.notes.append(f"construction (time): build, Destroy and wx.Yield() in a shown frame; {warm} builds first, then "
+                       f"{processes} processes × {samples} samples per side and form, each the best of 3 builds, the "
+                       "sides taking turns. Its control is the plain forms against a second copy of themselves, "
+                       "measured alike: how far it strays from 1 is the noise of the figure")
+
+    rounds = 3 if quick else 25
+    commands = {side: ([sys.executable, "-c", f"import {sides.MODULE_NAME[side]}"],
+                       {**child_env(), "PYTHONPATH": setup.module_alone["3.11"] if side == "module" else setup.plain})
+                for side in sides.SIDES}
+    alternating(1, commands)  # file cache warm for both
+    s = alternating(rounds, commands, best_of=3)
+    cpu = {side: statistics.median(x[1] for x in v) for side, v in s.items()}
+    wall = {side: statistics.median(x[0] for x in v) for side, v in s.items()}
+    table.row("`python -c 'import …'`, the whole process with wx (CPU time)", fmt(cpu["module"], "s"),
+              fmt(cpu["plain"], "s"), verdicts.NONE, ratio(cpu["module"], cpu["plain"]),
+              f"wall {fmt(wall['module'], 's')} and {fmt(wall['plain'], 's')}")
+    table.notes.append(f"whole-process import: the kernel's account of each process's CPU time, {rounds} samples per "
+                       "side, each the best of 3")
+
+    runs = 3 if quick else 9
+    commands = {side: ([sys.executable, CHILD, "memory", side, setup.module if side == "module" else setup.plain],)
+                for side in sides.SIDES}
+    s = alternating(runs, commands)
+    m = {side: statistics.median(x[2] for x in v) for side, v in s.items()}
+    table.row("peak resident set, import and one build of every form", fmt(m["module"], "KiB"), fmt(m["plain"], "KiB"),
+              verdicts.NONE, ratio(m["module"], m["plain"]), f"{m['module'] - m['plain']:+,} KiB")
+    return table
+
+
+def construction_times(setup, processes, warm, count, a, b):
+    """Medians per form and side over `processes` processes, which side goes first alternating."""
+    runs = [child("construct", setup.module, setup.plain, str(warm), str(count), *((a, b) if r % 2 == 0 else (b, a)))
+            for r in range(processes)]
+    return {name: {side: statistics.median(v) for side, v in pooled(r[name] for r in runs).items()}
+            for name in sides.FORMS}
+
+
+def measured(cmd, env=None):
+    """Runs one child process; returns its wall time, its CPU time (user and system) and its
+    peak resident set in KiB, from the kernel's account of it."""
+    with tempfile.TemporaryFile("w+") as err:
+        t0 = time.perf_counter()
+        proc = subprocess.Popen(cmd, env=env or child_env(), stderr=err)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - t0
+        proc.returncode = os.waitstatus_to_exitcode(status)
+        if proc.returncode:
+            err.seek(0)
+            raise SystemExit(f"{' '.join(cmd)} failed with {proc.returncode}:\n{err.read()[-3000:]}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss
+
+
+def alternating(rounds, commands, best_of=1):
+    """Every command in every round, taking turns, each side first in every other round; per
+    round and side one sample, the run of `best_of` back-to-back runs with the least CPU time."""
+    samples = {side: [] for side in commands}
+    order = list(commands)
+    for r in range(rounds):
+        for side in (order if r % 2 == 0 else order[::-1]):
+            samples[side].append(min((measured(*commands[side]) for _ in range(best_of)), key=lambda m: m[1]))
+    return samples
+
+
+# --- the run ------------------------------------------------------------------------
+
+def machine():
+    model = "unknown CPU"
+    try:
+        with open("/proc/cpuinfo") as f:
+            model = next(line.split(":", 1)[1].strip() for line in f if line.startswith("model name"))
+    except (OSError, StopIteration):
+        pass
+    return f"{model}, {len(os.sched_getaffinity(0))} cores (nproc), {platform.system()} {platform.release()}"
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("build_dir")
     ap.add_argument("--quick", action="store_true", help="few repetitions: checks that it runs, not figures")
-    ap.add_argument("--skip-callgrind", action="store_true")
+    ap.add_argument("--only", default=",".join(PARTS), help=f"comma-separated parts of {', '.join(PARTS)}")
     ap.add_argument("--interpreter", action="append", default=[], metavar="VERSION=PYTHON:BUILD_DIR",
                     help="another interpreter of the matrix and the module built for it (stand-in wx)")
     opts = ap.parse_args()
+    only = [p.strip() for p in opts.only.split(",") if p.strip()]
+    unknown = set(only) - set(PARTS)
+    if unknown:
+        ap.error(f"unknown part {', '.join(sorted(unknown))}: choose from {', '.join(PARTS)}")
     if not os.environ.get("DISPLAY"):
         raise SystemExit("DISPLAY is not set: the benchmarks build real wx windows")
+    if not shutil.which("valgrind"):
+        raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
 
+    n = 300 if opts.quick else 3000
+    warm, batches, size = (2, 2, 2) if opts.quick else (30, 2, 10)
+    pairs = 4 if opts.quick else 50
+    started = time.monotonic()
     display = hold_display()  # noqa: F841  (kept open until the run ends)
-    table = Table()
+    tables = []
     with tempfile.TemporaryDirectory(prefix="oxb-bench-") as tmp:
-        paths = {"module": os.path.abspath(opts.build_dir), "plain": compiled_plain_dir(tmp)}
-        interpreters = {"3.11": (sys.executable, paths["module"])}
-        for spec in opts.interpreter:
-            version, _, where = spec.partition("=")
-            python, _, build = where.partition(":")
-            interpreters[version] = (python, os.path.abspath(build))
-            subprocess.run([python, "-c", "import py_compile, sys; py_compile.compile(sys.argv[1], doraise=True)",
-                            os.path.join(paths["plain"], sides.PLAIN_NAME + ".py")], check=True)
+        setup = Setup(tmp, opts.build_dir, opts.interpreter)
         # The baseline must build what the module builds; a drifted baseline would make every figure a lie.
-        child("check", paths["module"], paths["plain"], json_out=False)
-        measure_hooks(table, paths, opts.quick)
-        measure_construction(table, paths, opts.quick)
-        measure_import(table, paths, opts.quick)
-        measure_memory(table, paths, opts.quick)
-        if not opts.skip_callgrind:
-            measure_share(table, paths, tmp, opts.quick)
-            measure_matrix(table, interpreters, paths["plain"], tmp, opts.quick)
-        measure_import_cpu(table, interpreters, paths["plain"], tmp, opts.quick)
+        child("check", setup.module, setup.plain, json_out=False)
+        jobs = Jobs(tmp)
+        if "hooks" in only:
+            hook_jobs(jobs, setup, n)
+        if "construction" in only:
+            construction_jobs(jobs, setup, warm, batches, size, n)
+        if "import" in only:
+            import_jobs(jobs, setup)
+        results = jobs.run()
+        if "hooks" in only:
+            tables.append(hook_table(results, setup, n))
+        if "construction" in only:
+            tables += construction_tables(results, setup, batches, size, warm, n)
+        if "import" in only:
+            tables.append(import_table(results, setup, pairs))
+        if "times" in only:
+            tables.append(times_table(setup, opts.quick))
         versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
                                   stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+        others = {v: subprocess.run([python, "-c", "import platform; print(platform.python_version())"],
+                                    stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+                  for v, (python, _) in setup.interpreters.items() if v != "3.11"}
 
-    header = (f"{datetime.date.today().isoformat()}, {len(os.sched_getaffinity(0))} cores (nproc); "
-              f"3.11: Python / wxPython {versions} ({sys.executable}); "
-              + "; ".join(f"{v}: {python}" for v, (python, _) in interpreters.items() if v != "3.11")
-              + (" — QUICK RUN, figures not meaningful" if opts.quick else ""))
-    table.print(header)
-    missed = table.missed()
+    print(f"{datetime.date.today().isoformat()}; {machine()}; "
+          f"3.11: Python / wxPython {versions} ({sys.executable}); "
+          + "".join(f"{v}: Python {others[v]} ({setup.interpreters[v][0]}); " for v in others)
+          + f"parts: {', '.join(only)}; {time.monotonic() - started:.0f} s"
+          + (" — QUICK RUN, figures not meaningful" if opts.quick else ""))
+    for table in tables:
+        table.print()
+    missed = [m for t in tables for m in t.missed()]
     if missed:
-        print(f"\nMISS: {', '.join(missed)}")
+        print(f"\nMISS ({len(missed)}): " + "; ".join(missed))
     return 1 if missed else 0
 
 
