@@ -375,9 +375,9 @@ def construction_jobs(jobs, setup, warm, batches, size, n):
                          [sys.executable, CHILD, "build", side, paths[side], name, str(warm), str(batches), str(size),
                           *([setup.localedir] if translation != "gettext.gettext" else [])],
                          lambda out: parts(out, wanted), mark=child_mark())
-    python, build = setup.interpreters["3.11"]
-    jobs.add(("percall", "3.11"), [python, COUNT, "percall", setup.limits["3.11"], setup.localedir, str(n)],
-             lambda out: totals(out, {2, 3, 4, 5}))
+    for version, (python, _) in setup.interpreters.items():
+        jobs.add(("percall", version), [python, COUNT, "percall", setup.limits[version], setup.localedir, str(n)],
+                 lambda out: totals(out, {2, 3, 4, 5}))
 
 
 def child_mark():
@@ -387,18 +387,22 @@ def child_mark():
 
 def construction_tables(results, setup, batches, size, warm, n):
     texts = child("texts", setup.module, setup.plain)
-    p = results["percall", "3.11"]
-    from_c, from_code = (p[3] - p[2]) / n, (p[5] - p[4]) / n
-    extra = from_c - from_code
     calling = Table("Calling `_` from C instead of from byte code", [
         "interpreter", "the English catalog's gettext, per call", "called from C", "called from byte code",
         "from C costs more by", "`_` calls per build"], judged=False)
-    calling.row("3.11", "instructions", fmt(from_c, "instr"), fmt(from_code, "instr"), fmt(extra, "instr"),
-                ", ".join(f"{name} {texts[name]}" for name in sides.FORMS))
+    extra = {}
+    for version in setup.interpreters:
+        p = results["percall", version]
+        from_c, from_code = (p[3] - p[2]) / n, (p[5] - p[4]) / n
+        extra[version] = from_c - from_code
+        calling.row(version, "instructions", fmt(from_c, "instr"), fmt(from_code, "instr"),
+                    fmt(extra[version], "instr"),
+                    ", ".join(f"{name} {texts[name]}" for name in sides.FORMS) if version == "3.11" else verdicts.NONE)
+    extra = extra["3.11"]  # the interpreter the forms are built on
     calling.notes.append(f"From C: bench/limit.cpp's `call_each`, one `PyObject_Vectorcall` a call with the "
                          f"argument slot free, as the module calls `_`; from byte code: ten `f(text)` statements a "
                          f"turn of a loop; each from a count of {n:,} calls and one of {2 * n:,}. `_` calls: counted "
-                         f"on both sides while each form is built (they agree).")
+                         f"on both sides while each form is built (they agree); the construction targets take 3.11's figure, the interpreter with wxPython.")
 
     table = Table("Construction: instructions per build, warmed", [
         "form", "`_`", "figure", "module", "plain Python", "÷ plain", "batches apart (module, plain)", "target",
@@ -408,16 +412,13 @@ def construction_tables(results, setup, batches, size, warm, n):
         for translation in TRANSLATIONS:
             split, whole, apart_all, steady_all = {}, {}, {}, True
             for side in sides.SIDES:
-                builds = [results["build", name, translation, side][2 * k] for k in range(1, batches * size + 1)]
-                per_batch = [builds[b * size:(b + 1) * size] for b in range(batches)]
-                split[side], apart, steady = verdicts.batches(
-                    [sum(map(interpreter_and_module, batch)) / size for batch in per_batch])
-                whole[side], whole_apart, _ = verdicts.batches(
-                    [sum(sum(b.values()) for b in batch) / size for batch in per_batch])
+                counted = [results["build", name, translation, side][2 * k] for k in range(1, batches * size + 1)]
+                split[side], apart, steady = verdicts.builds(list(map(interpreter_and_module, counted)), batches)
+                whole[side], whole_apart, _ = verdicts.builds([sum(b.values()) for b in counted], batches)
                 apart_all[side] = (apart, whole_apart)
                 steady_all = steady_all and steady
                 if translation == "gettext.gettext" and side == "module":
-                    own[name] = (sum(map(module_own, builds)) / len(builds), whole[side])
+                    own[name] = (statistics.median(map(module_own, counted)), whole[side])
             m, pl = split["module"], split["plain"]
             if translation == "gettext.gettext":
                 limit, target = 1.0, "≤ 1.0"
@@ -434,8 +435,10 @@ def construction_tables(results, setup, batches, size, warm, n):
         f"Each side in a process of its own on 3.11 with wxPython, in a shown frame: {warm} builds of the form first, "
         f"then {batches} batches of {size} counted builds. Every build is made from byte code with the collector on; "
         "before it the heap is collected and after it the form is destroyed and wx handles what that left pending, "
-        "uncounted, so that each build starts alike. The figure is the mean of the batches; it is steady when the "
-        f"batches agree within {pct(verdicts.STEADY)} (interpreter + module), and the verdict is taken only then.",
+        "uncounted, so that each build starts alike. A batch's figure is its median build (now and then a build pays "
+        "for the interpreter's retrying to specialise an instruction, at intervals that double each time), the "
+        "figure the mean of the batches'; it is steady when they agree within "
+        f"{pct(verdicts.STEADY)} (interpreter + module), and the verdict is taken only then.",
         "interpreter + module: the instructions in the interpreter's and the module's own code (everything but wx's, "
         "GTK's, X's and the C library's); whole build: every instruction between the marks, shown without a verdict, "
         "its wx part moving with the X server's timing.",

@@ -20,6 +20,17 @@ def batches(values, tolerance=STEADY):
     return mean, apart, apart <= tolerance
 
 
+def builds(counts, n_batches, tolerance=STEADY):
+    """Counted builds in order, cut into `n_batches` batches of equal size: each batch's figure is
+    its median build (a build now and then pays for the interpreter's retrying to specialise an
+    instruction, at intervals that double each time, so a mean would ask batches to hold equally
+    many), and batches() of those."""
+    size, rest = divmod(len(counts), n_batches)
+    if rest or size < 1:
+        raise ValueError(f"{len(counts)} builds do not make {n_batches} equal batches")
+    return batches([statistics.median(counts[b * size:(b + 1) * size]) for b in range(n_batches)], tolerance)
+
+
 def per_call(once, twice_a, twice_b, n):
     """From a count of n calls and two of 2n calls: instructions per call (the fixed cost of the
     marks falls out), how far apart the two 2n counts are, and whether they agree."""
