@@ -3,6 +3,7 @@
     count.py hook BUILD LIMITS WX EVENT SIDE CALLER N    a hook called N times, then 2N times, twice
     count.py import BUILD LIMITS PLAIN_DIR WX SIDE       one import of SIDE, then the interpreter's exit
     count.py import-cpu BUILD LIMITS PLAIN_DIR WX SIDE   the same import, printing its CPU time in seconds
+                                                         and the page faults it took
     count.py percall LIMITS LOCALEDIR N                  a catalog's gettext called from C and from byte code
 
 BUILD is the module's build directory, LIMITS the directory bench/limits.py built the limits into.
@@ -226,14 +227,17 @@ def main(argv):
     elif mode in ("import", "import-cpu"):
         build, limits, plain_dir, wx_kind, side = argv[2:7]
         preload(wx_kind)
+        import resource
         import time
         path = {"module": build, "plain": plain_dir, "empty": limits}[side]
+        faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt
         t0 = time.process_time()
         mark()
         imported(path, IMPORTED[side])
         mark()
         if mode == "import-cpu":
-            print(time.process_time() - t0)
+            t1 = time.process_time()
+            print(t1 - t0, resource.getrusage(resource.RUSAGE_SELF).ru_minflt - faults)
             sys.stdout.flush()
             os._exit(0)
         return  # what the interpreter does at exit, from here on, is the last part

@@ -475,21 +475,25 @@ def import_cpu(setup, version, pairs):
     the two. Returns the samples per side, in rounds."""
     python, _ = setup.interpreters[version]
     samples = {side: [] for side in IMPORT_SIDES}
+    faults = {side: [] for side in IMPORT_SIDES}
 
     def one(side):
         done = run_child([python, COUNT, "import-cpu", setup.module_alone[version], setup.empty_alone[version],
                           setup.plain, wx_of(version), side], stdout=subprocess.PIPE)
-        samples[side].append(float(done.stdout))
+        cpu, minflt = done.stdout.split()
+        samples[side].append(float(cpu))
+        faults[side].append(int(minflt))
 
     for side in IMPORT_SIDES:  # the file cache warm for every side, uncounted
         one(side)
         samples[side].clear()
+        faults[side].clear()
     for r in range(pairs):
         pair = ("module", "plain") if r % 2 == 0 else ("plain", "module")
         order = ("empty", *pair) if r % 4 < 2 else (*pair, "empty")
         for side in order:
             one(side)
-    return samples
+    return samples, faults
 
 
 def import_table(results, setup, pairs):
@@ -507,12 +511,15 @@ def import_table(results, setup, pairs):
         m, p, e = (counts[s][2] for s in IMPORT_SIDES)
         table.row("import of the module alone, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
                   fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
-        s = cpu[version]
+        s, faults = cpu[version]
         _, (q1, median, q3) = verdicts.paired(s["module"], s["plain"])
         result, why = verdicts.decided_at_most(q1, median, q3)
         table.row("import of the module alone, CPU time", version, fmt(statistics.median(s["module"]), "s"),
                   fmt(statistics.median(s["plain"]), "s"), fmt(statistics.median(s["empty"]), "s"), f"{median:.3f}",
                   f"IQR {q1:.3f}–{q3:.3f}", "median ≤ 1.0, IQR < margin", f"{result} ({why})")
+        f = {side: statistics.median(faults[side]) for side in IMPORT_SIDES}
+        table.row("import of the module alone, page faults", version, f"{f['module']:.0f}", f"{f['plain']:.0f}",
+                  f"{f['empty']:.0f}", ratio(f["module"], f["plain"]), verdicts.NONE, verdicts.NONE, verdicts.NONE)
         m, p, e = (counts[s]["end"] for s in IMPORT_SIDES)
         table.row("interpreter exit after the import, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
                   fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
@@ -528,6 +535,10 @@ def import_table(results, setup, pairs):
         "before or after them); ÷ plain is the median of the rounds' ratios, spread their interquartile range. The "
         "verdict wants the median at most 1.0 and the IQR narrower than the margin (1.0 − median): a figure the "
         "spread could carry over the line is no pass.",
+        "page faults: the minor faults the child took during the import (`getrusage`), the median of the rounds; "
+        "the files: " + ", ".join(f"{version} module {os.path.getsize(glob.glob(os.path.join(setup.module_alone[version], '*.so'))[0]):,} bytes"
+                                  for version in setup.interpreters)
+        + f", empty extension {os.path.getsize(glob.glob(os.path.join(setup.empty_alone['3.11'], '*.so'))[0]):,} bytes (3.11).",
         "interpreter exit: every instruction from the statement after the import to the end of the process.",
         "3.11 with wxPython; 3.12 and 3.13 with the tests' stand-in wx.",
     ]
