@@ -28,6 +28,7 @@ import time
 import timeit
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layout  # noqa: E402,F401  (first: the layout it sets is the process's from here on)
 import sides  # noqa: E402
 from common import wxtree  # noqa: E402  (sides put tests/ on the path)
 

@@ -21,6 +21,8 @@ import sys
 from collections import deque
 from itertools import repeat, starmap
 
+import layout  # noqa: F401  (first: the layout it sets is the process's from here on)
+
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(os.path.dirname(BENCH_DIR), "tests")
 mark = os.getppid

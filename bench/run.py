@@ -34,6 +34,7 @@ BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(BENCH_DIR)
 sys.path.insert(0, BENCH_DIR)
 import count  # noqa: E402
+import layout  # noqa: E402
 import limits  # noqa: E402
 import sides  # noqa: E402
 import verdicts  # noqa: E402
@@ -86,6 +87,10 @@ def fmt(value, unit):
 
 def ratio(a, b):
     return f"{a / b:.3f}"
+
+
+def processes(k):
+    return f"{k} process" + ("es" if k != 1 else "")
 
 
 def pct(share):
@@ -316,27 +321,33 @@ def hook_conditions(version):
                 yield event, caller
 
 
-def hook_jobs(jobs, setup, n):
+def hook_jobs(jobs, setup, n, layouts):
     for version, (python, build) in setup.interpreters.items():
         for event, caller in hook_conditions(version):
             for side in HOOK_SIDES:
-                jobs.add(("hook", version, event, caller, side),
-                         [python, COUNT, "hook", build, setup.limits[version], wx_of(version), event, side, caller, str(n)],
-                         lambda out: totals(out, {2, 3, 4}))
+                for k in range(layouts):
+                    jobs.add(("hook", version, event, caller, side, k),
+                             [python, COUNT, "hook", build, setup.limits[version], wx_of(version), event, side, caller,
+                              str(n)], lambda out: totals(out, {2, 3, 4}), env=layout.env(k))
 
 
-def hook_table(results, setup, n):
+def hook_table(results, setup, n, layouts):
     table = Table("Hooks: instructions per call, the whole call",
                   ["interpreter", "event", "called", "module", "plain Python (def)", "C limit", "÷ plain", "÷ limit",
-                   "target", "result"])
+                   "layouts apart", "target", "result"])
     for version in setup.interpreters:
         for event, caller in hook_conditions(version):
-            figures, unsteady = {}, []
+            figures, unsteady, spread = {}, [], 0.0
             for side in HOOK_SIDES:
-                p = results["hook", version, event, caller, side]
-                figures[side], apart, steady = verdicts.per_call(p[2], p[3], p[4], n)
-                if not steady:
-                    unsteady.append(f"{side} {pct(apart)} apart")
+                per_layout = []
+                for k in range(layouts):
+                    p = results["hook", version, event, caller, side, k]
+                    figure, apart, steady = verdicts.per_call(p[2], p[3], p[4], n)
+                    per_layout.append(figure)
+                    if not steady:
+                        unsteady.append(f"{side} {pct(apart)} apart")
+                figures[side], apart = verdicts.over_layouts(per_layout)
+                spread = max(spread, apart)
             m, p, lim = (figures[s] for s in HOOK_SIDES)
             judged = verdicts.hook(m, p, lim)
             target = "; ".join(t for t, _ in judged)
@@ -344,12 +355,14 @@ def hook_table(results, setup, n):
             if unsteady:
                 result = f"{verdicts.MISS}: unsteady ({', '.join(unsteady)})"
             table.row(version, event, CALLED[caller], fmt(m, "instr"), fmt(p, "instr"), fmt(lim, "instr"),
-                      ratio(m, p), ratio(m, lim), target, result)
+                      ratio(m, p), ratio(m, lim), f"{spread * 100:.1f} %", target, result)
     table.notes += [
         f"Per call: from a count of {n:,} calls and two of {2 * n:,} (which must agree within "
         f"{pct(verdicts.STEADY)}), after 1,000 calls that let the interpreter specialise its code; all of "
         "the process's instructions between the marks, the event's own `Skip`, wx's dispatch and the caller's loop "
-        "included.",
+        f"included. Each figure is the median of {processes(layouts)}, each with its objects laid out differently "
+        "in memory (bench/layout.py): some of the interpreter's caches are indexed by addresses, and the layouts "
+        "apart column is the widest spread of the three sides' figures over the layouts.",
         "plain Python: `tests/reference/plain_forms.py`, whose hooks are defs; C limit: bench/limit.cpp's hook, a "
         "method descriptor that only calls `PyObject_VectorcallMethod(\"Skip\", event)`, as `on_mouse_motion` of the "
         "plain `Image`, compiled with the module's flags.",
@@ -365,16 +378,17 @@ def hook_table(results, setup, n):
 TRANSLATIONS = ("gettext.gettext", "English catalog")
 
 
-def construction_jobs(jobs, setup, warm, batches, size, n):
+def construction_jobs(jobs, setup, warm, batches, size, n, layouts):
     paths = {"module": setup.module, "plain": setup.plain}
     wanted = {2 * k for k in range(1, batches * size + 1)}
     for name in sides.FORMS:
         for translation in TRANSLATIONS:
             for side in sides.SIDES:
-                jobs.add(("build", name, translation, side),
-                         [sys.executable, CHILD, "build", side, paths[side], name, str(warm), str(batches), str(size),
-                          *([setup.localedir] if translation != "gettext.gettext" else [])],
-                         lambda out: parts(out, wanted), mark=child_mark())
+                for k in range(layouts):
+                    jobs.add(("build", name, translation, side, k),
+                             [sys.executable, CHILD, "build", side, paths[side], name, str(warm), str(batches),
+                              str(size), *([setup.localedir] if translation != "gettext.gettext" else [])],
+                             lambda out: parts(out, wanted), mark=child_mark(), env=layout.env(k))
     for version, (python, _) in setup.interpreters.items():
         jobs.add(("percall", version), [python, COUNT, "percall", setup.limits[version], setup.localedir, str(n)],
                  lambda out: totals(out, {2, 3, 4, 5}))
@@ -385,7 +399,7 @@ def child_mark():
     return "wxGetProcessId()"
 
 
-def construction_tables(results, setup, batches, size, warm, n):
+def construction_tables(results, setup, batches, size, warm, n, layouts):
     texts = child("texts", setup.module, setup.plain)
     calling = Table("Calling `_` from C instead of from byte code", [
         "interpreter", "the English catalog's gettext, per call", "called from C", "called from byte code",
@@ -412,13 +426,17 @@ def construction_tables(results, setup, batches, size, warm, n):
         for translation in TRANSLATIONS:
             split, whole, apart_all, steady_all = {}, {}, {}, True
             for side in sides.SIDES:
-                counted = [results["build", name, translation, side][2 * k] for k in range(1, batches * size + 1)]
-                split[side], apart, steady = verdicts.builds(list(map(interpreter_and_module, counted)), batches)
-                whole[side], whole_apart, _ = verdicts.builds([sum(b.values()) for b in counted], batches)
+                counted = [[results["build", name, translation, side, j][2 * k] for k in range(1, batches * size + 1)]
+                           for j in range(layouts)]
+                split[side], apart, steady = verdicts.builds(
+                    [list(map(interpreter_and_module, process)) for process in counted], batches)
+                whole[side], whole_apart, _ = verdicts.builds(
+                    [[sum(b.values()) for b in process] for process in counted], batches)
                 apart_all[side] = (apart, whole_apart)
                 steady_all = steady_all and steady
                 if translation == "gettext.gettext" and side == "module":
-                    own[name] = (statistics.median(map(module_own, counted)), whole[side])
+                    own[name] = (statistics.median(module_own(b) for process in counted for b in process),
+                                 whole[side])
             m, pl = split["module"], split["plain"]
             if translation == "gettext.gettext":
                 limit, target = 1.0, "≤ 1.0"
@@ -432,13 +450,15 @@ def construction_tables(results, setup, batches, size, warm, n):
                       fmt(whole["plain"], "instr"), f"{whole['module'] / whole['plain']:.4f}",
                       f"{pct(apart_all['module'][1])}, {pct(apart_all['plain'][1])}", verdicts.NONE, verdicts.NONE)
     table.notes += [
-        f"Each side in a process of its own on 3.11 with wxPython, in a shown frame: {warm} builds of the form first, "
-        f"then {batches} batches of {size} counted builds. Every build is made from byte code with the collector on; "
+        f"Each side in {processes(layouts)} of its own on 3.11 with wxPython, each with its objects laid out "
+        f"differently in memory, in a shown frame: {warm} builds of the form first, then {batches} batches of {size} "
+        "counted builds. Every build is made from byte code with the collector on; "
         "before it the heap is collected and after it the form is destroyed and wx handles what that left pending, "
         "uncounted, so that each build starts alike. A batch's figure is its median build (now and then a build pays "
         "for the interpreter's retrying to specialise an instruction, at intervals that double each time), the "
-        "figure the mean of the batches'; it is steady when they agree within "
-        f"{pct(verdicts.STEADY)} (interpreter + module), and the verdict is taken only then.",
+        "figure the mean of the batches' of every process; it is steady when they all agree within "
+        f"{pct(verdicts.STEADY)} (interpreter + module), within a process and from one to the other, and the "
+        "verdict is taken only then.",
         "interpreter + module: the instructions in the interpreter's and the module's own code (everything but wx's, "
         "GTK's, X's and the C library's); whole build: every instruction between the marks, shown without a verdict, "
         "its wx part moving with the X server's timing.",
@@ -456,12 +476,13 @@ def construction_tables(results, setup, batches, size, warm, n):
 IMPORT_SIDES = ("module", "plain", "empty")
 
 
-def import_jobs(jobs, setup):
+def import_jobs(jobs, setup, layouts):
     for version, (python, _) in setup.interpreters.items():
         for side in IMPORT_SIDES:
-            jobs.add(("import", version, side),
-                     [python, COUNT, "import", setup.module_alone[version], setup.empty_alone[version], setup.plain,
-                      wx_of(version), side], lambda out: totals(out, {2, "end"}))
+            for k in range(layouts):
+                jobs.add(("import", version, side, k),
+                         [python, COUNT, "import", setup.module_alone[version], setup.empty_alone[version], setup.plain,
+                          wx_of(version), side], lambda out: totals(out, {2, "end"}), env=layout.env(k))
     # The whole `python -c 'import …'` process with wx, on 3.11.
     for side in sides.SIDES:
         where = setup.module_alone["3.11"] if side == "module" else setup.plain
@@ -496,7 +517,7 @@ def import_cpu(setup, version, pairs):
     return samples, faults
 
 
-def import_table(results, setup, pairs):
+def import_table(results, setup, pairs, layouts):
     table = Table("Import and exit", ["figure", "interpreter", "module", "plain Python", "empty extension",
                                       "÷ plain", "spread", "target", "result"])
     cpu = {}
@@ -507,8 +528,9 @@ def import_table(results, setup, pairs):
     for t in threads:
         t.join()
     for version in setup.interpreters:
-        counts = {side: results["import", version, side] for side in IMPORT_SIDES}
-        m, p, e = (counts[s][2] for s in IMPORT_SIDES)
+        def count_of(side, part):
+            return verdicts.over_layouts([results["import", version, side, k][part] for k in range(layouts)])[0]
+        m, p, e = (count_of(s, 2) for s in IMPORT_SIDES)
         table.row("import of the module alone, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
                   fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
         s, faults = cpu[version]
@@ -520,7 +542,7 @@ def import_table(results, setup, pairs):
         f = {side: statistics.median(faults[side]) for side in IMPORT_SIDES}
         table.row("import of the module alone, page faults", version, f"{f['module']:.0f}", f"{f['plain']:.0f}",
                   f"{f['empty']:.0f}", ratio(f["module"], f["plain"]), verdicts.NONE, verdicts.NONE, verdicts.NONE)
-        m, p, e = (counts[s]["end"] for s in IMPORT_SIDES)
+        m, p, e = (count_of(s, "end") for s in IMPORT_SIDES)
         table.row("interpreter exit after the import, instructions", version, fmt(m, "instr"), fmt(p, "instr"),
                   fmt(e, "instr"), ratio(m, p), verdicts.NONE, "≤ 1.0", verdicts.at_most(m / p, 1.0))
     m, p = results["process", "module"], results["process", "plain"]
@@ -539,7 +561,8 @@ def import_table(results, setup, pairs):
         "the files: " + ", ".join(f"{version} module {os.path.getsize(glob.glob(os.path.join(setup.module_alone[version], '*.so'))[0]):,} bytes"
                                   for version in setup.interpreters)
         + f", empty extension {os.path.getsize(glob.glob(os.path.join(setup.empty_alone['3.11'], '*.so'))[0]):,} bytes (3.11).",
-        "interpreter exit: every instruction from the statement after the import to the end of the process.",
+        "interpreter exit: every instruction from the statement after the import to the end of the process. Each "
+        f"instruction count is the median of {processes(layouts)}, each with its objects laid out differently in memory.",
         "3.11 with wxPython; 3.12 and 3.13 with the tests' stand-in wx.",
     ]
     return table
@@ -665,6 +688,7 @@ def main():
         raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
 
     n = 300 if opts.quick else 3000
+    layouts = {"hooks": 1 if opts.quick else 5, "construction": 1 if opts.quick else 2, "import": 1 if opts.quick else 3}
     warm, batches, size = (2, 2, 2) if opts.quick else (30, 2, 10)
     pairs = 4 if opts.quick else 50
     started = time.monotonic()
@@ -676,18 +700,18 @@ def main():
         child("check", setup.module, setup.plain, json_out=False)
         jobs = Jobs(tmp)
         if "hooks" in only:
-            hook_jobs(jobs, setup, n)
+            hook_jobs(jobs, setup, n, layouts["hooks"])
         if "construction" in only:
-            construction_jobs(jobs, setup, warm, batches, size, n)
+            construction_jobs(jobs, setup, warm, batches, size, n, layouts["construction"])
         if "import" in only:
-            import_jobs(jobs, setup)
+            import_jobs(jobs, setup, layouts["import"])
         results = jobs.run()
         if "hooks" in only:
-            tables.append(hook_table(results, setup, n))
+            tables.append(hook_table(results, setup, n, layouts["hooks"]))
         if "construction" in only:
-            tables += construction_tables(results, setup, batches, size, warm, n)
+            tables += construction_tables(results, setup, batches, size, warm, n, layouts["construction"])
         if "import" in only:
-            tables.append(import_table(results, setup, pairs))
+            tables.append(import_table(results, setup, pairs, layouts["import"]))
         if "times" in only:
             tables.append(times_table(setup, opts.quick))
         versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],

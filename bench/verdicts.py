@@ -20,15 +20,28 @@ def batches(values, tolerance=STEADY):
     return mean, apart, apart <= tolerance
 
 
-def builds(counts, n_batches, tolerance=STEADY):
+def batch_medians(counts, n_batches):
     """Counted builds in order, cut into `n_batches` batches of equal size: each batch's figure is
     its median build (a build now and then pays for the interpreter's retrying to specialise an
     instruction, at intervals that double each time, so a mean would ask batches to hold equally
-    many), and batches() of those."""
+    many)."""
     size, rest = divmod(len(counts), n_batches)
     if rest or size < 1:
         raise ValueError(f"{len(counts)} builds do not make {n_batches} equal batches")
-    return batches([statistics.median(counts[b * size:(b + 1) * size]) for b in range(n_batches)], tolerance)
+    return [statistics.median(counts[b * size:(b + 1) * size]) for b in range(n_batches)]
+
+
+def builds(processes, n_batches, tolerance=STEADY):
+    """batches() of the batch medians of every process's counted builds (a list per process): the
+    batches must agree within the process and from one process to another."""
+    return batches([m for counts in processes for m in batch_medians(counts, n_batches)], tolerance)
+
+
+def over_layouts(figures):
+    """The median of one figure measured in several memory layouts, and how far apart they lie
+    as a share of it."""
+    median = statistics.median(figures)
+    return median, (max(figures) - min(figures)) / median
 
 
 def per_call(once, twice_a, twice_b, n):
