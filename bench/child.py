@@ -199,9 +199,10 @@ def catalog_gettext(localedir):
 def warmed_builds(frame, mod, name, warm, batches, size, localedir):
     """Builds of one form, warmed: `warm` builds first, then `batches` batches of `size` builds,
     each counted build between two marks for callgrind (--dump-before=wxGetProcessId()): part
-    file 2k holds the k-th counted build and nothing else. Every build is made as an application makes it, from byte code with the
-    collector on; before it the heap is collected and after it the form is destroyed and wx
-    handles what that left pending, outside the marks, so that each build starts alike."""
+    file 2k holds the k-th counted build and nothing else. Every build is made as an application
+    makes it, from byte code with the collector on; before it the heap is collected and after it
+    the form is destroyed and wx handles what that left pending, outside the marks, so that each
+    build starts alike."""
     import wx
     if localedir:
         mod._ = catalog_gettext(localedir)

@@ -89,7 +89,7 @@ def ratio(a, b):
     return f"{a / b:.3f}"
 
 
-def processes(k):
+def count_processes(k):
     return f"{k} process" + ("es" if k != 1 else "")
 
 
@@ -158,7 +158,8 @@ class Setup:
         self.limits, self.module_alone, self.empty_alone = {}, {}, {}
         for version, (python, build) in self.interpreters.items():
             self.limits[version] = limits.build(build, os.path.join(ROOT, "build", "bench", os.path.basename(build)))
-            self.module_alone[version] = alone(tmp, f"module-{version}", glob.glob(os.path.join(build, "oxb_wxctrls*.so")))
+            self.module_alone[version] = alone(tmp, f"module-{version}",
+                                               glob.glob(os.path.join(build, "oxb_wxctrls*.so")))
             self.empty_alone[version] = alone(tmp, f"empty-{version}",
                                               glob.glob(os.path.join(self.limits[version], "oxb_bench_empty*.so")))
         self.localedir = os.path.join(tmp, "locale")
@@ -169,6 +170,12 @@ class Setup:
     @property
     def module(self):
         return self.interpreters["3.11"][1]
+
+
+def size_of(directory):
+    """The size in bytes of the one extension in `directory`."""
+    (so,) = glob.glob(os.path.join(directory, "*.so"))
+    return os.path.getsize(so)
 
 
 def alone(tmp, name, files):
@@ -360,7 +367,7 @@ def hook_table(results, setup, n, layouts):
         f"Per call: from a count of {n:,} calls and two of {2 * n:,} (which must agree within "
         f"{pct(verdicts.STEADY)}), after 1,000 calls that let the interpreter specialise its code; all of "
         "the process's instructions between the marks, the event's own `Skip`, wx's dispatch and the caller's loop "
-        f"included. Each figure is the median of {processes(layouts)}, each with its objects laid out differently "
+        f"included. Each figure is the median of {count_processes(layouts)}, each with its objects laid out differently "
         "in memory (bench/layout.py): some of the interpreter's caches are indexed by addresses, and the layouts "
         "apart column is the widest spread of the three sides' figures over the layouts.",
         "plain Python: `tests/reference/plain_forms.py`, whose hooks are defs; C limit: bench/limit.cpp's hook, a "
@@ -390,8 +397,10 @@ def construction_jobs(jobs, setup, warm, batches, size, n, layouts):
                               str(size), *([setup.localedir] if translation != "gettext.gettext" else [])],
                              lambda out: parts(out, wanted), mark=child_mark(), env=layout.env(k))
     for version, (python, _) in setup.interpreters.items():
-        jobs.add(("percall", version), [python, COUNT, "percall", setup.limits[version], setup.localedir, str(n)],
-                 lambda out: totals(out, {2, 3, 4, 5}))
+        for k in range(layouts):
+            jobs.add(("percall", version, k),
+                     [python, COUNT, "percall", setup.limits[version], setup.localedir, str(n)],
+                     lambda out: totals(out, {2, 3, 4, 5}), env=layout.env(k))
 
 
 def child_mark():
@@ -406,8 +415,9 @@ def construction_tables(results, setup, batches, size, warm, n, layouts):
         "from C costs more by", "`_` calls per build"], judged=False)
     extra = {}
     for version in setup.interpreters:
-        p = results["percall", version]
-        from_c, from_code = (p[3] - p[2]) / n, (p[5] - p[4]) / n
+        runs = [results["percall", version, k] for k in range(layouts)]
+        from_c, _ = verdicts.over_layouts([(p[3] - p[2]) / n for p in runs])
+        from_code, _ = verdicts.over_layouts([(p[5] - p[4]) / n for p in runs])
         extra[version] = from_c - from_code
         calling.row(version, "instructions", fmt(from_c, "instr"), fmt(from_code, "instr"),
                     fmt(extra[version], "instr"),
@@ -415,50 +425,56 @@ def construction_tables(results, setup, batches, size, warm, n, layouts):
     extra = extra["3.11"]  # the interpreter the forms are built on
     calling.notes.append(f"From C: bench/limit.cpp's `call_each`, one `PyObject_Vectorcall` a call with the "
                          f"argument slot free, as the module calls `_`; from byte code: ten `f(text)` statements a "
-                         f"turn of a loop; each from a count of {n:,} calls and one of {2 * n:,}. `_` calls: counted "
-                         f"on both sides while each form is built (they agree); the construction targets take 3.11's figure, the interpreter with wxPython.")
+                         f"turn of a loop; each from a count of {n:,} calls and one of {2 * n:,}, the median of "
+                         f"{count_processes(layouts)} laid out differently. `_` calls: counted "
+                         "on both sides while each form is built (they agree); the construction targets take 3.11's "
+                         "figure, the interpreter with wxPython.")
 
     table = Table("Construction: instructions per build, warmed", [
-        "form", "`_`", "figure", "module", "plain Python", "÷ plain", "batches apart (module, plain)", "target",
+        "form", "`_`", "figure", "module", "plain Python", "÷ plain", "batches apart", "layouts apart", "target",
         "result"])
     own = {}
     for name in sides.FORMS:
         for translation in TRANSLATIONS:
-            split, whole, apart_all, steady_all = {}, {}, {}, True
+            figures = {"interpreter + module": {}, "whole build, every library": {}}
+            apart, spread, steady = {k: 0.0 for k in figures}, {k: 0.0 for k in figures}, True
             for side in sides.SIDES:
-                counted = [[results["build", name, translation, side, j][2 * k] for k in range(1, batches * size + 1)]
-                           for j in range(layouts)]
-                split[side], apart, steady = verdicts.builds(
-                    [list(map(interpreter_and_module, process)) for process in counted], batches)
-                whole[side], whole_apart, _ = verdicts.builds(
-                    [[sum(b.values()) for b in process] for process in counted], batches)
-                apart_all[side] = (apart, whole_apart)
-                steady_all = steady_all and steady
+                runs = [[results["build", name, translation, side, j][2 * k] for k in range(1, batches * size + 1)]
+                             for j in range(layouts)]
+                for figure, of in (("interpreter + module", interpreter_and_module),
+                                   ("whole build, every library", lambda b: sum(b.values()))):
+                    per_process = [verdicts.builds(list(map(of, counts)), batches) for counts in runs]
+                    figures[figure][side], layouts_apart = verdicts.over_layouts([f for f, _, _ in per_process])
+                    apart[figure] = max(apart[figure], *(a for _, a, _ in per_process))
+                    spread[figure] = max(spread[figure], layouts_apart)
+                    if figure == "interpreter + module":
+                        steady = steady and all(ok for _, _, ok in per_process)
                 if translation == "gettext.gettext" and side == "module":
-                    own[name] = (statistics.median(module_own(b) for process in counted for b in process),
-                                 whole[side])
-            m, pl = split["module"], split["plain"]
+                    own[name] = (statistics.median(module_own(b) for counts in runs for b in counts),
+                                 figures["whole build, every library"]["module"])
+            m, pl = (figures["interpreter + module"][s] for s in sides.SIDES)
             if translation == "gettext.gettext":
                 limit, target = 1.0, "≤ 1.0"
             else:
                 limit = verdicts.catalog_limit(extra, texts[name], pl)
                 target = f"≤ {limit:.4f} (1 + {texts[name]} × {extra:,.0f} / plain)"
-            result = verdicts.at_most(m / pl, limit) if steady_all else f"{verdicts.MISS}: unsteady"
-            table.row(name, translation, "interpreter + module", fmt(m, "instr"), fmt(pl, "instr"), f"{m / pl:.4f}",
-                      f"{pct(apart_all['module'][0])}, {pct(apart_all['plain'][0])}", target, result)
-            table.row(name, translation, "whole build, every library", fmt(whole["module"], "instr"),
-                      fmt(whole["plain"], "instr"), f"{whole['module'] / whole['plain']:.4f}",
-                      f"{pct(apart_all['module'][1])}, {pct(apart_all['plain'][1])}", verdicts.NONE, verdicts.NONE)
+            result = verdicts.at_most(m / pl, limit) if steady else f"{verdicts.MISS}: unsteady"
+            for figure, f in figures.items():
+                judged = figure == "interpreter + module"
+                table.row(name, translation, figure, fmt(f["module"], "instr"), fmt(f["plain"], "instr"),
+                          f"{f['module'] / f['plain']:.4f}", pct(apart[figure]), pct(spread[figure]),
+                          target if judged else verdicts.NONE, result if judged else verdicts.NONE)
     table.notes += [
-        f"Each side in {processes(layouts)} of its own on 3.11 with wxPython, each with its objects laid out "
+        f"Each side in {count_processes(layouts)} of its own on 3.11 with wxPython, each with its objects laid out "
         f"differently in memory, in a shown frame: {warm} builds of the form first, then {batches} batches of {size} "
         "counted builds. Every build is made from byte code with the collector on; "
         "before it the heap is collected and after it the form is destroyed and wx handles what that left pending, "
         "uncounted, so that each build starts alike. A batch's figure is its median build (now and then a build pays "
-        "for the interpreter's retrying to specialise an instruction, at intervals that double each time), the "
-        "figure the mean of the batches' of every process; it is steady when they all agree within "
-        f"{pct(verdicts.STEADY)} (interpreter + module), within a process and from one to the other, and the "
-        "verdict is taken only then.",
+        "for the interpreter's retrying to specialise an instruction, at intervals that double each time), a "
+        "process's the mean of its batches'; it is steady when its batches agree within "
+        f"{pct(verdicts.STEADY)} (interpreter + module), and the verdict is taken only when every process is. The "
+        "figure is the median of the processes', batches apart the widest disagreement of a process's batches, "
+        "layouts apart the widest spread of a side's processes.",
         "interpreter + module: the instructions in the interpreter's and the module's own code (everything but wx's, "
         "GTK's, X's and the C library's); whole build: every instruction between the marks, shown without a verdict, "
         "its wx part moving with the X server's timing.",
@@ -558,11 +574,12 @@ def import_table(results, setup, pairs, layouts):
         "verdict wants the median at most 1.0 and the IQR narrower than the margin (1.0 − median): a figure the "
         "spread could carry over the line is no pass.",
         "page faults: the minor faults the child took during the import (`getrusage`), the median of the rounds; "
-        "the files: " + ", ".join(f"{version} module {os.path.getsize(glob.glob(os.path.join(setup.module_alone[version], '*.so'))[0]):,} bytes"
+        "the files: " + ", ".join(f"{version} module {size_of(setup.module_alone[version]):,} bytes"
                                   for version in setup.interpreters)
-        + f", empty extension {os.path.getsize(glob.glob(os.path.join(setup.empty_alone['3.11'], '*.so'))[0]):,} bytes (3.11).",
+        + f", empty extension {size_of(setup.empty_alone['3.11']):,} bytes (3.11).",
         "interpreter exit: every instruction from the statement after the import to the end of the process. Each "
-        f"instruction count is the median of {processes(layouts)}, each with its objects laid out differently in memory.",
+        f"instruction count is the median of {count_processes(layouts)}, each with its objects laid out differently in "
+        "memory.",
         "3.11 with wxPython; 3.12 and 3.13 with the tests' stand-in wx.",
     ]
     return table
@@ -595,9 +612,9 @@ def times_table(setup, quick):
         table.row(f"construction, {name} (time)", fmt(times[name]["module"], "s"), fmt(times[name]["plain"], "s"),
                   verdicts.NONE, ratio(times[name]["module"], times[name]["plain"]),
                   f"control {ratio(control[name]['control'], control[name]['plain'])}")
-    table.notes.append(f"construction (time): build, Destroy and wx.Yield() in a shown frame; {warm} builds first, then "
-                       f"{processes} processes × {samples} samples per side and form, each the best of 3 builds, the "
-                       "sides taking turns. Its control is the plain forms against a second copy of themselves, "
+    table.notes.append(f"construction (time): build, Destroy and wx.Yield() in a shown frame; {warm} builds first, "
+                       f"then {processes} processes × {samples} samples per side and form, each the best of 3 "
+                       "builds, the sides taking turns. Its control is the plain forms against a second copy of themselves, "
                        "measured alike: how far it strays from 1 is the noise of the figure")
 
     rounds = 3 if quick else 25
@@ -688,7 +705,7 @@ def main():
         raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
 
     n = 300 if opts.quick else 3000
-    layouts = {"hooks": 1 if opts.quick else 5, "construction": 1 if opts.quick else 2, "import": 1 if opts.quick else 3}
+    layouts = {part: 1 if opts.quick else k for part, k in (("hooks", 5), ("construction", 3), ("import", 3))}
     warm, batches, size = (2, 2, 2) if opts.quick else (30, 2, 10)
     pairs = 4 if opts.quick else 50
     started = time.monotonic()
@@ -714,8 +731,9 @@ def main():
             tables.append(import_table(results, setup, pairs, layouts["import"]))
         if "times" in only:
             tables.append(times_table(setup, opts.quick))
-        versions = subprocess.run([sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
-                                  stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
+        versions = subprocess.run(
+            [sys.executable, "-c", "import wx, platform; print(platform.python_version(), '/', wx.version())"],
+            stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
         others = {v: subprocess.run([python, "-c", "import platform; print(platform.python_version())"],
                                     stdout=subprocess.PIPE, text=True, check=True).stdout.strip()
                   for v, (python, _) in setup.interpreters.items() if v != "3.11"}

@@ -31,10 +31,9 @@ def batch_medians(counts, n_batches):
     return [statistics.median(counts[b * size:(b + 1) * size]) for b in range(n_batches)]
 
 
-def builds(processes, n_batches, tolerance=STEADY):
-    """batches() of the batch medians of every process's counted builds (a list per process): the
-    batches must agree within the process and from one process to another."""
-    return batches([m for counts in processes for m in batch_medians(counts, n_batches)], tolerance)
+def builds(counts, n_batches, tolerance=STEADY):
+    """batches() of the batch medians of one process's counted builds."""
+    return batches(batch_medians(counts, n_batches), tolerance)
 
 
 def over_layouts(figures):

@@ -30,21 +30,17 @@ def test_one_batch_cannot_show_steadiness():
 
 def test_a_build_that_pays_for_a_retried_specialisation_does_not_decide_its_batch():
     counts = [100_000] * 10 + [100_000] * 9 + [119_000]
-    assert verdicts.builds([counts], 2) == (100_000, 0.0, True)
+    assert verdicts.builds(counts, 2) == (100_000, 0.0, True)
 
 
-@pytest.mark.parametrize("processes", [
-    [[100_000] * 10 + [100_200] * 10],             # drifting within a process
-    [[100_000] * 20, [100_200] * 20],              # steady in each, apart from one process to the next
-])
-def test_batches_that_disagree_are_unsteady(processes):
-    mean, apart, steady = verdicts.builds(processes, 2)
+def test_batches_that_drift_are_unsteady():
+    mean, apart, steady = verdicts.builds([100_000] * 10 + [100_200] * 10, 2)
     assert mean == 100_100 and apart == pytest.approx(200 / 100_100) and not steady
 
 
 def test_builds_split_into_equal_batches_only():
     with pytest.raises(ValueError):
-        verdicts.builds([[1, 2, 3]], 2)
+        verdicts.builds([1, 2, 3], 2)
 
 
 def test_a_figure_over_layouts_is_their_median_with_their_spread():
