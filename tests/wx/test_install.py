@@ -247,7 +247,7 @@ def test_every_code_block_of_the_pages_is_run_by_the_tests():
     """Each block is a program run below, or a command line this file or another test runs, or its output."""
     run_elsewhere = {
         "bash scripts/test": "the test run itself",
-        "bash scripts/bench": "scripts/bench, by hand: about 8 minutes",
+        "bash scripts/bench": "scripts/bench, by hand: about 7 minutes",
         "bash scripts/gallery": "tests/wx/test_gallery.py, with --screenshots",
         "python3.12 -m pip install .": "not here: it fetches meson-python from a package index",
     }
