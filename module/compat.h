@@ -41,6 +41,51 @@ constexpr bool import_ignores_spec_errors = PY_VERSION_HEX < 0x030D0000;
 constexpr bool class_body_stores_first_line = PY_VERSION_HEX >= 0x030D0000;
 constexpr bool class_body_stores_static_attributes = PY_VERSION_HEX >= 0x030D0000;
 
+// One level of C calls counted against the interpreter's recursion limit, as
+// Py_EnterRecursiveCall and Py_LeaveRecursiveCall count it, with the thread state read once.
+// While the thread has levels left, entering only takes one, exactly as the interpreter's own
+// inline check does; at the limit the interpreter's function decides and raises. Where the
+// interpreter also probes the stack (USE_STACKCHECK: Windows builds), its functions do it all.
+class RecursionLevel {
+public:
+    RecursionLevel() noexcept {
+#ifdef USE_STACKCHECK
+        entered_ = Py_EnterRecursiveCall(" while calling a Python object") == 0;
+#else
+        left_ = &levels_left(PyThreadState_GET());
+        if (*left_ > 0)
+            --*left_;
+        else
+            entered_ = Py_EnterRecursiveCall(" while calling a Python object") == 0;
+#endif
+    }
+    ~RecursionLevel() {
+#ifdef USE_STACKCHECK
+        if (entered_) Py_LeaveRecursiveCall();
+#else
+        if (entered_) ++*left_;
+#endif
+    }
+    RecursionLevel(const RecursionLevel&) = delete;
+    RecursionLevel& operator=(const RecursionLevel&) = delete;
+    explicit operator bool() const noexcept { return entered_; }
+
+private:
+    // The count Py_EnterRecursiveCall takes from: 3.12 split the limit in two and counts C
+    // calls apart from Python frames.
+    static int& levels_left(PyThreadState* t) noexcept {
+#if PY_VERSION_HEX >= 0x030C0000
+        return t->c_recursion_remaining;
+#else
+        return t->recursion_remaining;
+#endif
+    }
+    bool entered_ = true;
+#ifndef USE_STACKCHECK
+    int* left_;
+#endif
+};
+
 // The pending exception, taken out of the thread state and put back.
 inline PyObject* take_exception() noexcept {
 #if PY_VERSION_HEX >= 0x030C0000

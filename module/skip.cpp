@@ -144,28 +144,33 @@ PyObject* call_found(PyObject* method, int unbound, PyObject* event) noexcept {
 
 PyObject* call_skip(PyObject* event) noexcept {
     PyTypeObject* type = Py_TYPE(event);
-    Entry e = type->tp_getattro == PyObject_GenericGetAttr ? entry_for(type) : Entry{};
+    const Entry e = type->tp_getattro == PyObject_GenericGetAttr ? entry_for(type) : Entry{};
     if (e.version == 0 || e.how == How::generic)
         return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
-    Py_INCREF(e.found);  // the calls below may run code that changes the type
     PyObject* own = nullptr;
     PyObject* result = nullptr;
     switch (own_attribute(event, type, &own)) {
         case Own::none:
+            Py_INCREF(e.found);  // the call may run code that changes the type
             result = call_entry(e, event);
+            Py_DECREF(e.found);
             break;
         case Own::found:
             result = PyObject_Vectorcall(own, nullptr, 0, nullptr);
             Py_DECREF(own);
             break;
         case Own::interpreter: {
-            // The interpreter reads the instance's attributes; what it finds is called here,
-            // straight to the function when it is the C method the cache knows.
+            // The interpreter reads the instance's attributes. Only the C method the cache
+            // knows is worth a look first, to be called straight; anything else is the
+            // interpreter's method call, which looks it up once.
+            if (e.how != How::c_method)
+                return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
             PyObject* method = nullptr;
             const int unbound = compat::get_method(event, names::Skip.ready(), &method);
-            if (unbound && method == e.found && e.how == How::c_method) {
-                Py_DECREF(method);
+            // `method` holds what it found: the entry's object stays alive while it is called.
+            if (unbound && method == e.found) {
                 result = call_entry(e, event);
+                Py_DECREF(method);
             } else {
                 result = call_found(method, unbound, event);
             }
@@ -174,7 +179,6 @@ PyObject* call_skip(PyObject* event) noexcept {
         case Own::error:  // the look-up in its dict failed: that error is the call's
             break;
     }
-    Py_DECREF(e.found);
     return result;
 }
 
