@@ -193,6 +193,17 @@ inline std::uint64_t dict_version(PyObject* dict) noexcept {
 }
 #endif
 
+// The namespace of an exact module, read where PyModule_GetDict reads it: the field after the object
+// header, the same in 3.11 to 3.13.
+inline PyObject* module_dict(PyObject* module) noexcept {
+    static_assert(PY_VERSION_HEX < 0x030E0000, "check the module object's layout for this version");
+    struct ModuleHead {
+        PyObject_HEAD
+        PyObject* dict;
+    };
+    return reinterpret_cast<const ModuleHead*>(module)->dict;
+}
+
 // Whether every key of `dict` is an exact str, as the dict itself records it: the kind of its keys
 // table, which the interpreter's specialised look-ups check (DK_IS_UNICODE) before they keep what
 // they found, since a look-up among keys of other kinds can run their __eq__. The table's head is

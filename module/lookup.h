@@ -25,9 +25,11 @@ inline Ref load_global(PyObject* globals, const Const& name) {
 inline Ref load_global_attr(PyObject* globals, const Const& module, const Const& attr) {
     Ref m = load_global(globals, module);
     const Const::Found& f = attr.found;
-    // A module's dict is its own for life, and the dict kept is held: the same module object with
-    // that same dict is the module it was found through, not another at its address.
-    if (f.through == m.get() && PyModule_CheckExact(f.through) && PyModule_GetDict(f.through) == f.dict &&
+    // A module's dict is its own for life: the same exact module object with the dict the attribute
+    // was found in is the module it was found through, not another at its address, and that dict
+    // is alive, the module at hand holding it.
+    if (f.through == m.get() && PyModule_CheckExact(f.through) &&
+        compat::module_dict(f.through) == f.dict &&
         f.versions[0] == compat::dict_version(f.dict))
         return Ref::borrow(f.value);
     return find_global_attr(std::move(m), attr);
