@@ -11,6 +11,7 @@ import wx
 import oxb_wxctrls
 import frameutil
 from common import reference
+from common.memory import SANITIZED
 from frameutil import HOOKS, REGISTRY, entries, frames, run_child
 
 m = oxb_wxctrls
@@ -526,8 +527,7 @@ def test_a_namespace_with_a_key_that_is_no_string_is_looked_in_at_every_read():
 
 def test_what_wx_names_a_body_reads_comes_from_the_module_at_hand_which_the_module_never_holds():
     """wx.NAME reads keep what they found as the interpreter's do, yet a module put in wx's place is read
-    afresh even where it takes a dropped one's address, and once dropped it is released. In this process,
-    so that a read of a dropped module's dict is one the sanitizers see."""
+    afresh even where it takes a dropped one's address, and once dropped it is released."""
     frame = wx.Frame(None)
 
     class Marked(wx.BoxSizer):
@@ -544,7 +544,9 @@ def test_what_wx_names_a_body_reads_comes_from_the_module_at_hand_which_the_modu
     finally:
         m.wx = wx
     assert all(released), released
-    assert len(addresses) < 40  # some module took a dropped one's address
+    # Some module took a dropped one's address: the case the check of the module's dict is for.
+    # Under the sanitizers freed memory is held back and no address comes round again.
+    assert SANITIZED or len(addresses) < 40
     assert read == [[i] for i in range(40)]
 
 
