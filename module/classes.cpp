@@ -175,7 +175,9 @@ void make_method_records() {
         }
         if constexpr (compat::class_body_stores_first_line)
             made[f].first_line = take(PyLong_FromLong(made[f].line));
-        if constexpr (compat::class_body_stores_static_attributes)
+        // A plain `if`: the call stays in the code (clang takes a function only an `if constexpr`
+        // that is false calls for one not needed), and the optimiser drops it before 3.13.
+        if (compat::class_body_stores_static_attributes)
             made[f].static_attributes = static_attributes_of(made[f]);
     }
     records = std::move(made);

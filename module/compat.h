@@ -41,6 +41,51 @@ constexpr bool import_ignores_spec_errors = PY_VERSION_HEX < 0x030D0000;
 constexpr bool class_body_stores_first_line = PY_VERSION_HEX >= 0x030D0000;
 constexpr bool class_body_stores_static_attributes = PY_VERSION_HEX >= 0x030D0000;
 
+// One level of C calls counted against the interpreter's recursion limit, as
+// Py_EnterRecursiveCall and Py_LeaveRecursiveCall count it, with the thread state read once.
+// While the thread has levels left, entering only takes one, exactly as the interpreter's own
+// inline check does; at the limit the interpreter's function decides and raises. Where the
+// interpreter also probes the stack (USE_STACKCHECK: Windows builds), its functions do it all.
+class RecursionLevel {
+public:
+    RecursionLevel() noexcept {
+#ifdef USE_STACKCHECK
+        entered_ = Py_EnterRecursiveCall(" while calling a Python object") == 0;
+#else
+        left_ = &levels_left(PyThreadState_GET());
+        if (*left_ > 0)
+            --*left_;
+        else
+            entered_ = Py_EnterRecursiveCall(" while calling a Python object") == 0;
+#endif
+    }
+    ~RecursionLevel() {
+#ifdef USE_STACKCHECK
+        if (entered_) Py_LeaveRecursiveCall();
+#else
+        if (entered_) ++*left_;
+#endif
+    }
+    RecursionLevel(const RecursionLevel&) = delete;
+    RecursionLevel& operator=(const RecursionLevel&) = delete;
+    explicit operator bool() const noexcept { return entered_; }
+
+private:
+    // The count Py_EnterRecursiveCall takes from: 3.12 split the limit in two and counts C
+    // calls apart from Python frames.
+    static int& levels_left(PyThreadState* t) noexcept {
+#if PY_VERSION_HEX >= 0x030C0000
+        return t->c_recursion_remaining;
+#else
+        return t->recursion_remaining;
+#endif
+    }
+    bool entered_ = true;
+#ifndef USE_STACKCHECK
+    int* left_;
+#endif
+};
+
 // The pending exception, taken out of the thread state and put back.
 inline PyObject* take_exception() noexcept {
 #if PY_VERSION_HEX >= 0x030C0000
@@ -120,18 +165,13 @@ namespace oxb::compat {
 // The version of a dict as look-ups that keep what they found compare it: equal versions mean the
 // dict did not change in between. 3.11 dicts carry a tag, unique in the process, that every change
 // renews. From 3.12 on the tag is deprecated; a dict watcher hears of every change of the dicts it
-// watches instead, and the count of changes heard stands for the version of each of them. It also
-// hears of a key that is no exact str, the one kind of key a look-up may run code for.
+// watches instead, and the count of changes heard stands for the version of each of them.
 #if PY_VERSION_HEX >= 0x030C0000
-inline constexpr bool dict_changes_heard = true;
 inline std::uint64_t dict_changes = 1;
-inline void (*on_key_that_is_no_str)(PyObject* dict) noexcept = nullptr;
 inline int dict_watcher = -1;
 
-inline int count_dict_change(PyDict_WatchEvent event, PyObject* dict, PyObject* key, PyObject*) noexcept {
+inline int count_dict_change(PyDict_WatchEvent, PyObject*, PyObject*, PyObject*) noexcept {
     ++dict_changes;
-    if (event == PyDict_EVENT_ADDED && !PyUnicode_CheckExact(key) && on_key_that_is_no_str)
-        on_key_that_is_no_str(dict);
     return 0;
 }
 
@@ -147,12 +187,37 @@ inline bool watch(PyObject* dict) noexcept {
 
 inline std::uint64_t dict_version(PyObject*) noexcept { return dict_changes; }
 #else
-inline constexpr bool dict_changes_heard = false;
 inline bool watch(PyObject*) noexcept { return true; }
 inline std::uint64_t dict_version(PyObject* dict) noexcept {
     return reinterpret_cast<PyDictObject*>(dict)->ma_version_tag;
 }
 #endif
+
+// The namespace of an exact module, read where PyModule_GetDict reads it: the field after the object
+// header, the same in 3.11 to 3.13.
+inline PyObject* module_dict(PyObject* module) noexcept {
+    static_assert(PY_VERSION_HEX < 0x030E0000, "check the module object's layout for this version");
+    struct ModuleHead {
+        PyObject_HEAD
+        PyObject* dict;
+    };
+    return reinterpret_cast<const ModuleHead*>(module)->dict;
+}
+
+// Whether every key of `dict` is an exact str, as the dict itself records it: the kind of its keys
+// table, which the interpreter's specialised look-ups check (DK_IS_UNICODE) before they keep what
+// they found, since a look-up among keys of other kinds can run their __eq__. The table's head is
+// the interpreter's own, the same in 3.11 to 3.13: a reference count, two sizes, then the kind,
+// whose value 0 (DICT_KEYS_GENERAL) is the one that allows any key.
+inline bool keys_are_all_str(PyObject* dict) noexcept {
+    static_assert(PY_VERSION_HEX < 0x030E0000, "check the head of the dict keys table for this version");
+    struct KeysHead {
+        Py_ssize_t refcnt;
+        std::uint8_t log2_size, log2_index_bytes, kind;
+    };
+    const auto* keys = reinterpret_cast<const KeysHead*>(reinterpret_cast<PyDictObject*>(dict)->ma_keys);
+    return keys->kind != 0;
+}
 
 }  // namespace oxb::compat
 

@@ -28,7 +28,7 @@ public:
     struct Found {
         std::uint64_t versions[2] = {};
         PyObject* value = nullptr;    // borrowed: the dicts read hold it while their versions stand
-        PyObject* through = nullptr;  // strong: the module it is an attribute of; nullptr for a global
+        PyObject* through = nullptr;  // compared only: the module it is an attribute of; nullptr for a global
         PyObject* dict = nullptr;     // the dict looked in first: the globals, or that module's
     };
     mutable Found found;

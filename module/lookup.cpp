@@ -8,8 +8,6 @@
 // each wx.NAME as it is at that moment.
 #include "module/lookup.h"
 
-#include <iterator>
-
 #include "module/compat.h"
 #include "module/process.h"
 
@@ -17,58 +15,22 @@ namespace oxb {
 
 namespace {
 
-// The dicts look-ups are kept for: the module's namespace, the builtins, wx's; a few, held for the
-// process.
-struct Watched {
-    PyObject* dict;
-    std::uint64_t scanned;  // its version when its keys were last looked at (3.11)
-    bool keys_are_str;
-};
-Watched watched[4];
-std::size_t n_watched = 0;
-
-bool keys_are_str(PyObject* dict) noexcept {
-    PyObject *key, *value;
-    for (Py_ssize_t at = 0; PyDict_Next(dict, &at, &key, &value);)
-        if (!PyUnicode_CheckExact(key)) return false;
-    return true;
-}
-
-void key_that_is_no_str(PyObject* dict) noexcept {
-    for (std::size_t i = 0; i < n_watched; ++i)
-        if (watched[i].dict == dict) watched[i].keys_are_str = false;
-}
-
-// Whether what a look-up finds in `dict` may be kept.
-bool keepable(PyObject* dict) noexcept {
-    for (std::size_t i = 0; i < n_watched; ++i) {
-        Watched& w = watched[i];
-        if (w.dict != dict) continue;
-        if (!compat::dict_changes_heard && w.scanned != compat::dict_version(dict)) {
-            w.keys_are_str = keys_are_str(dict);
-            w.scanned = compat::dict_version(dict);
-        }
-        return w.keys_are_str;
-    }
-    if (n_watched == std::size(watched) || !compat::watch(dict)) return false;
-#if PY_VERSION_HEX >= 0x030C0000
-    compat::on_key_that_is_no_str = key_that_is_no_str;
-#else
-    (void)key_that_is_no_str;
-#endif
-    watched[n_watched++] = {Py_NewRef(dict), compat::dict_version(dict), keys_are_str(dict)};
-    return watched[n_watched - 1].keys_are_str;
-}
+// Whether what a look-up finds in `dict` may be kept: only while its keys are all strings, which
+// the interpreter's specialiser asks of the dict itself (a key of any other kind added later is a
+// change of the dict, which ends what was kept, and the next look-up asks again), and only where
+// its changes are heard. No dict is held: a kept look-up is used only once the dict is known to be
+// alive, as the globals the body runs with, the builtins the process holds, or the dict of the
+// module the attribute is read from.
+bool keepable(PyObject* dict) noexcept { return compat::keys_are_all_str(dict) && compat::watch(dict); }
 
 // Keeps what was found in `first` (or, failing that, in `second`), if both are dicts whose look-ups
-// can be kept; a module it was found through is held, so that no other object can take its place.
+// can be kept. Neither the dicts nor a module it was found through are held, so that they are
+// released at exit as a def body's module leaves them.
 void keep(Const::Found& f, PyObject* value, PyObject* through, PyObject* first, PyObject* second) noexcept {
-    PyObject* old = f.through;
     if (keepable(first) && keepable(second))
-        f = {{compat::dict_version(first), compat::dict_version(second)}, value, Py_XNewRef(through), first};
+        f = {{compat::dict_version(first), compat::dict_version(second)}, value, through, first};
     else
         f = {};
-    Py_XDECREF(old);
 }
 
 }  // namespace

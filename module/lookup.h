@@ -25,8 +25,13 @@ inline Ref load_global(PyObject* globals, const Const& name) {
 inline Ref load_global_attr(PyObject* globals, const Const& module, const Const& attr) {
     Ref m = load_global(globals, module);
     const Const::Found& f = attr.found;
-    // A module's dict is its own for life, and the module kept is held: the same object, the same dict.
-    if (f.through == m.get() && f.versions[0] == compat::dict_version(f.dict)) return Ref::borrow(f.value);
+    // A module's dict is its own for life: the same exact module object with the dict the attribute
+    // was found in is the module it was found through, not another at its address, and that dict
+    // is alive, the module at hand holding it.
+    if (f.through == m.get() && PyModule_CheckExact(f.through) &&
+        compat::module_dict(f.through) == f.dict &&
+        f.versions[0] == compat::dict_version(f.dict))
+        return Ref::borrow(f.value);
     return find_global_attr(std::move(m), attr);
 }
 

@@ -109,19 +109,7 @@ void bind(const MethodObject* self, PyObject* const* args, Py_ssize_t a, const K
 
 // Each entry counts against the interpreter's recursion limit, as its own C callables do: a hook
 // whose event's Skip calls it again ends in RecursionError, not in a stack overflow.
-class Depth {
-public:
-    Depth() noexcept : entered_(Py_EnterRecursiveCall(" while calling a Python object") == 0) {}
-    ~Depth() {
-        if (entered_) Py_LeaveRecursiveCall();
-    }
-    Depth(const Depth&) = delete;
-    Depth& operator=(const Depth&) = delete;
-    explicit operator bool() const noexcept { return entered_; }
-
-private:
-    bool entered_;
-};
+using Depth = compat::RecursionLevel;
 
 // A body's statements can enter a body again through C alone (wx.Panel.__init__ replaced by a
 // partial of a form's __init__, say). Its frames are larger than the interpreter's C recursion

@@ -13,13 +13,21 @@
 #include "module/process.h"
 #include "module/traceback.h"
 
-// The C++ runtime linked into the module ends the process with abort() on an exception nothing
-// catches (none can escape: every entry catches all it throws), rather than through its verbose
-// handler, which would bring the demangler and stdio into the module and give the dynamic
-// linker their symbols to resolve at every import.
+// Linux with libstdc++, linked into the module (meson.build defines OXB_PRIVATE_CXX_RUNTIME where
+// it links the runtime statically): an exception nothing catches (none can escape: every entry
+// catches all it throws) ends the process with abort() rather than through libstdc++'s verbose
+// handler, which would bring the demangler and stdio into the module (60 KB, a fifth of it) and
+// give the dynamic linker their symbols to resolve at every import. libsupc++ keeps the handler
+// in this variable; defining it here keeps its own definition, which names the verbose handler,
+// out of the link. std::set_terminate could not: the verbose handler would still be linked.
+// Any other runtime keeps its own handler: libc++abi keeps its one beside the new-handler, in a
+// part of the library the module needs anyway, and a shared runtime (macOS's libc++, MSVC's) is
+// the whole process's, whose handler is not the module's to change.
+#if defined(OXB_PRIVATE_CXX_RUNTIME) && defined(__GLIBCXX__)
 namespace __cxxabiv1 {
 std::terminate_handler __terminate_handler = std::abort;
 }  // namespace __cxxabiv1
+#endif
 
 namespace oxb {
 

@@ -50,13 +50,11 @@ bool is_c_method_without_parameters(PyObject* found, PyTypeObject* type) noexcep
            PyType_IsSubtype(type, PyDescr_TYPE(descr));
 }
 
-// What the type's look-up found and how to call it, from the cache or a new look-up.
-Entry entry_for(PyTypeObject* type) noexcept {
-    const unsigned int version = type->tp_version_tag;
-    Entry& e = cache[version & (cache_size - 1)];
-    if (version != 0 && e.version == version && e.type == type) return e;
+// A new look-up on the type, kept in the cache when there is something to keep; nullptr otherwise
+// (no Skip, or a type without a tag).
+const Entry* new_entry(PyTypeObject* type) noexcept {
     PyObject* found = _PyType_Lookup(type, names::Skip.ready());  // borrowed
-    if (!found || type->tp_version_tag == 0) return {};  // nothing to keep: no Skip, or no tag
+    if (!found || type->tp_version_tag == 0) return nullptr;
     PyTypeObject* kind = Py_TYPE(found);
     How how = How::generic;
     if (!PyType_HasFeature(kind, Py_TPFLAGS_IMMUTABLETYPE))
@@ -67,9 +65,18 @@ Entry entry_for(PyTypeObject* type) noexcept {
         how = How::unbound;
     else if (kind->tp_descr_get && !kind->tp_descr_set)
         how = How::bind;
-    const Entry made{type->tp_version_tag, type, found, how};
-    cache[made.version & (cache_size - 1)] = made;
-    return made;
+    Entry& e = cache[type->tp_version_tag & (cache_size - 1)];
+    e = {type->tp_version_tag, type, found, how};
+    return &e;
+}
+
+// What the type's look-up found and how to call it, from the cache or a new look-up. The entry
+// is read before anything runs that could replace it.
+inline const Entry* entry_for(PyTypeObject* type) noexcept {
+    const unsigned int version = type->tp_version_tag;
+    const Entry& e = cache[version & (cache_size - 1)];
+    if (version != 0 && e.version == version && e.type == type) return &e;
+    return new_entry(type);
 }
 
 // Whether the event has a Skip of its own.
@@ -104,22 +111,22 @@ PyObject* checked(PyObject* callable, PyObject* result) noexcept {
     return result;
 }
 
-PyObject* call_entry(const Entry& e, PyObject* event) noexcept {
-    switch (e.how) {
+PyObject* call_entry(How how, PyObject* found, PyTypeObject* type, PyObject* event) noexcept {
+    switch (how) {
         case How::c_method: {
             // The search of the event's own attributes may have run code that gave the event
             // another class: then the descriptor itself checks that it still applies, and refuses
             // as it does for a def body.
-            if (Py_TYPE(event) != e.type) return PyObject_Vectorcall(e.found, &event, 1, nullptr);
+            if (Py_TYPE(event) != type) return PyObject_Vectorcall(found, &event, 1, nullptr);
             // No recursion guard of its own, as the interpreter's C call has: the hook's entry
             // counted this level already, and a cycle through it cannot pass that guard.
-            PyCFunction function = reinterpret_cast<PyMethodDescrObject*>(e.found)->d_method->ml_meth;
-            return checked(e.found, function(event, nullptr));
+            PyCFunction function = reinterpret_cast<PyMethodDescrObject*>(found)->d_method->ml_meth;
+            return checked(found, function(event, nullptr));
         }
         case How::unbound:
-            return PyObject_Vectorcall(e.found, &event, 1, nullptr);
+            return PyObject_Vectorcall(found, &event, 1, nullptr);
         case How::bind: {
-            PyObject* bound = Py_TYPE(e.found)->tp_descr_get(e.found, event, reinterpret_cast<PyObject*>(Py_TYPE(event)));
+            PyObject* bound = Py_TYPE(found)->tp_descr_get(found, event, reinterpret_cast<PyObject*>(Py_TYPE(event)));
             if (!bound) return nullptr;
             PyObject* result = PyObject_Vectorcall(bound, nullptr, 0, nullptr);
             Py_DECREF(bound);
@@ -144,28 +151,33 @@ PyObject* call_found(PyObject* method, int unbound, PyObject* event) noexcept {
 
 PyObject* call_skip(PyObject* event) noexcept {
     PyTypeObject* type = Py_TYPE(event);
-    Entry e = type->tp_getattro == PyObject_GenericGetAttr ? entry_for(type) : Entry{};
-    if (e.version == 0 || e.how == How::generic)
-        return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
-    Py_INCREF(e.found);  // the calls below may run code that changes the type
+    const Entry* e = type->tp_getattro == PyObject_GenericGetAttr ? entry_for(type) : nullptr;
+    if (!e || e->how == How::generic) return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
+    const How how = e->how;
+    PyObject* const found = e->found;
     PyObject* own = nullptr;
     PyObject* result = nullptr;
     switch (own_attribute(event, type, &own)) {
         case Own::none:
-            result = call_entry(e, event);
+            Py_INCREF(found);  // the call may run code that changes the type
+            result = call_entry(how, found, type, event);
+            Py_DECREF(found);
             break;
         case Own::found:
             result = PyObject_Vectorcall(own, nullptr, 0, nullptr);
             Py_DECREF(own);
             break;
         case Own::interpreter: {
-            // The interpreter reads the instance's attributes; what it finds is called here,
-            // straight to the function when it is the C method the cache knows.
+            // The interpreter reads the instance's attributes. Only the C method the cache
+            // knows is worth a look first, to be called straight; anything else is the
+            // interpreter's method call, which looks it up once.
+            if (how != How::c_method) return PyObject_VectorcallMethod(names::Skip.ready(), &event, 1, nullptr);
             PyObject* method = nullptr;
             const int unbound = compat::get_method(event, names::Skip.ready(), &method);
-            if (unbound && method == e.found && e.how == How::c_method) {
+            // `method` holds what it found: the entry's object stays alive while it is called.
+            if (unbound && method == found) {
+                result = call_entry(how, found, type, event);
                 Py_DECREF(method);
-                result = call_entry(e, event);
             } else {
                 result = call_found(method, unbound, event);
             }
@@ -174,7 +186,6 @@ PyObject* call_skip(PyObject* event) noexcept {
         case Own::error:  // the look-up in its dict failed: that error is the call's
             break;
     }
-    Py_DECREF(e.found);
     return result;
 }
 

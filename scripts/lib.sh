@@ -24,12 +24,14 @@ apt_install() {
 # Starts a private Xvfb (screen SCREEN, e.g. 1024x768x24) on a display it picks itself, waits
 # until it takes connections, and exports DISPLAY for it: X11 only whatever session this was
 # started from (no Wayland, GDK on X11), no accessibility bus. Its pid is in $xvfb_pid, for
-# stop_xvfb; its log and display number go into DIR.
+# stop_xvfb; its log and display number go into DIR. -noreset: without it the server resets
+# each time its last client leaves, the readiness probe below included, and a client that
+# connects during the reset (wx.App, on a busy machine) is refused.
 xvfb_pid=
 start_xvfb() {
   local dir=$1 screen=$2 display
   shift 2
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset "$@" 3>"$dir/display" 2>"$dir/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "forms/lang/wxnames.h"
+#include "module/compat.h"
 #include "module/names.h"
 
 namespace oxb {
@@ -135,6 +136,8 @@ Val Val::make(List<const Name*> path, List<Val> args, List<Kw> kw) {
 Val Val::method(Val receiver, const Name& m, List<Val> args, List<Kw> kw) {
     // A call whose callee is `receiver.m`: the attribute is read right after the receiver,
     // before any argument, in the call's own evaluation.
+    // The receiver may take a slot of its own, after the method.
+    check_capacity(3 + args.size() + kw.size() <= Args::capacity, "a method call cell has more arguments than Args::capacity");
     Val v = call(receiver, args, kw);
     v.kind_ = Kind::method_call;
     v.c_ = &m;
@@ -175,7 +178,18 @@ Ref Val::eval(const Ctx& c) const {
             const Val* arg = c.cells->vals.data() + first_;
             const Val* const end = arg + count_;
             Args a;
-            a.push(kind_ == Kind::call ? arg->eval(c) : getattr(arg->eval(c), *c_));
+            if (kind_ == Kind::call) {
+                a.push(arg->eval(c));
+            } else {
+                // receiver.m(...) as the interpreter's method call makes it: the same single
+                // look-up, and a function found on the type is called with the receiver first
+                // rather than bound to it.
+                Ref receiver = arg->eval(c);
+                PyObject* found = nullptr;
+                const int unbound = compat::get_method(receiver.get(), c_->get(), &found);
+                a.push(take(found));
+                if (unbound) a.push(std::move(receiver));
+            }
             for (++arg; arg != end; ++arg) a.push(arg->eval(c));
             return oxb::call(std::move(a), obj_);
         }

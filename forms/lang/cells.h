@@ -43,6 +43,7 @@ template <class T>
 class List {
 public:
     List() = default;
+// GCC only: neither clang nor MSVC has this warning (nor reads GCC's pragmas).
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winit-list-lifetime"  // a view for the call, on purpose

@@ -1,7 +1,9 @@
 """Lookups that fail or surprise: globals in a hostile namespace, hostile events and menus, hostile metaclasses and bases."""
 import ast
 import builtins
+import gc
 import types
+import weakref
 
 import pytest
 import wx
@@ -9,6 +11,7 @@ import wx
 import oxb_wxctrls
 import frameutil
 from common import reference
+from common.memory import SANITIZED
 from frameutil import HOOKS, REGISTRY, entries, frames, run_child
 
 m = oxb_wxctrls
@@ -519,3 +522,48 @@ def test_a_namespace_with_a_key_that_is_no_string_is_looked_in_at_every_read():
     r = run_child(KEY_THAT_IS_NO_STRING)
     for where, counts in r.items():
         assert counts[0] > 0 and counts == [counts[0]] * 3, (where, counts)
+
+
+
+def test_what_wx_names_a_body_reads_comes_from_the_module_at_hand_which_the_module_never_holds():
+    """wx.NAME reads keep what they found as the interpreter's do, yet a module put in wx's place is read
+    afresh even where it takes a dropped one's address, and once dropped it is released."""
+    frame = wx.Frame(None)
+
+    class Marked(wx.BoxSizer):
+        made = []
+        mark = None
+
+        def __init__(self, *args, **kwargs):
+            super().__init__(*args, **kwargs)
+            Marked.made.append(self.mark)
+
+    read, released, addresses = [], [], set()
+    try:
+        build_with_modules_in_wxs_place(Marked, frame, read, released, addresses)
+    finally:
+        m.wx = wx
+    assert all(released), released
+    # Some module took a dropped one's address: the case the check of the module's dict is for.
+    # Under the sanitizers freed memory is held back and no address comes round again.
+    assert SANITIZED or len(addresses) < 40
+    assert read == [[i] for i in range(40)]
+
+
+def build_with_modules_in_wxs_place(Marked, frame, read, released, addresses):
+    for i in range(40):
+        # A module in wx's place, made and dropped each round: module objects come and go at the same
+        # few addresses, each with a dict of its own.
+        other = types.ModuleType("wx")
+        vars(other).update(vars(wx))
+        other.BoxSizer = type("Marked", (Marked,), {"mark": i})
+        addresses.add(id(other))
+        m.wx = other
+        del Marked.made[:]
+        m.ImagePanel(frame)
+        read.append(sorted(set(Marked.made)))
+        gone = weakref.ref(other)
+        m.wx = wx
+        del other
+        gc.collect()
+        released.append(gone() is None)

@@ -250,6 +250,9 @@ def test_every_code_block_of_the_pages_is_run_by_the_tests():
         "bash scripts/bench": "scripts/bench, by hand: about 7 minutes",
         "bash scripts/gallery": "tests/wx/test_gallery.py, with --screenshots",
         "python3.12 -m pip install .": "not here: it fetches meson-python from a package index",
+        "CXX=clang++ bash scripts/build /usr/bin/python3 build/": "scripts/test, as build/py311-clang and "
+                                                               "build/py311-libcxx",
+        "/usr/bin/python3 -m pip wheel . ": "tests/build/test_pip_wheel.py, into a directory of its own",
     }
     for page, source in blocks("python"):
         assert "app.MainLoop()" in source or source in [program for program, _ in traceback_programs()], page
