@@ -1,6 +1,7 @@
 """The limits the module is measured beside: bench/limit.cpp (the cheapest C hook) and bench/empty.cpp
 (an extension with nothing in it), compiled with the very compiler, flags and link arguments the
-module's build directory compiled the module with.
+module's build directory compiled the module with (a version script naming the module's exports
+becomes one naming the extension's own).
 
     python limits.py MODULE_BUILD_DIR OUT_DIR     builds both into OUT_DIR, prints OUT_DIR
 """
@@ -40,6 +41,20 @@ def link_args(build, filename):
     raise SystemExit(f"{build}/build.ninja: no LINK_ARGS for {out}")
 
 
+VERSION_SCRIPT = "-Wl,--version-script="
+
+
+def exports_only(name, out, linking):
+    """The module's link arguments for extension `name`: where they name the module's exports in a
+    version script, a script of the same form naming this extension's entry instead."""
+    if not any(a.startswith(VERSION_SCRIPT) for a in linking):
+        return linking
+    script = os.path.join(out, name + ".map")
+    with open(script, "w") as f:
+        f.write(f"{{\n  global:\n    PyInit_{name};\n  local:\n    *;\n}};\n")
+    return [VERSION_SCRIPT + script if a.startswith(VERSION_SCRIPT) else a for a in linking]
+
+
 def build(module_build, out):
     module_build, out = os.path.abspath(module_build), os.path.abspath(out)
     os.makedirs(out, exist_ok=True)
@@ -49,7 +64,8 @@ def build(module_build, out):
     for name, source in SOURCES.items():
         obj = os.path.join(out, name + ".o")
         subprocess.run([*compiler, *parameters, "-o", obj, "-c", os.path.join(BENCH_DIR, source)], check=True)
-        subprocess.run([*compiler, "-o", os.path.join(out, name + suffix), obj, *linking], check=True)
+        subprocess.run([*compiler, "-o", os.path.join(out, name + suffix), obj, *exports_only(name, out, linking)],
+                       check=True)
     made = sorted(glob.glob(os.path.join(out, "oxb_bench_*" + suffix)))
     if len(made) != len(SOURCES):
         raise SystemExit(f"built {made}, expected {len(SOURCES)} extensions in {out}")
