@@ -2,7 +2,7 @@
 extension has, measured side by side in one run.
 
     /usr/bin/python3 bench/run.py BUILD_DIR [--interpreter VERSION=PYTHON:BUILD_DIR ...]
-                                  [--only PART[,PART...]] [--quick]
+                                  [--only PART[,PART...]] [--layouts K] [--quick]
 
 PART is one of hooks, construction, import, times (default: all). Needs a display (DISPLAY) and
 valgrind. Prints one Markdown table per part and exits 1 when a verdict is missed. The verdicts
@@ -692,6 +692,8 @@ def main():
     ap.add_argument("build_dir")
     ap.add_argument("--quick", action="store_true", help="few repetitions: checks that it runs, not figures")
     ap.add_argument("--only", default=",".join(PARTS), help=f"comma-separated parts of {', '.join(PARTS)}")
+    ap.add_argument("--layouts", type=int, metavar="K",
+                    help="memory layouts counted per figure (default: 5 for hooks, 3 for builds and imports)")
     ap.add_argument("--interpreter", action="append", default=[], metavar="VERSION=PYTHON:BUILD_DIR",
                     help="another interpreter of the matrix and the module built for it (stand-in wx)")
     opts = ap.parse_args()
@@ -705,7 +707,8 @@ def main():
         raise SystemExit("valgrind is not installed: apt-get install -y valgrind")
 
     n = 300 if opts.quick else 3000
-    layouts = {part: 1 if opts.quick else k for part, k in (("hooks", 5), ("construction", 3), ("import", 3))}
+    layouts = {part: opts.layouts or (1 if opts.quick else k)
+               for part, k in (("hooks", 5), ("construction", 3), ("import", 3))}
     warm, batches, size = (2, 2, 2) if opts.quick else (30, 2, 10)
     pairs = 4 if opts.quick else 50
     started = time.monotonic()
