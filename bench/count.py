@@ -14,7 +14,10 @@ os.getppid(), which nothing else here makes: callgrind, told to dump its counts 
 In `hook`, SIDE is module (the module's Image), plain (the reference's, whose hooks are defs) or
 limit (the reference's Image with bench/limit.cpp's hook as on_mouse_motion); EVENT one of
 EVENTS; CALLER one of CALLERS. In `import`, SIDE is module, plain (the reference from its byte
-code) or empty (bench/empty.cpp), each from a directory that holds nothing else.
+code) or empty (bench/empty.cpp), each from a directory that holds nothing else, or held: the
+plain forms, then held for the rest of the process by bench/limit.cpp's hold() (LIMITS is then the
+limits' own directory, imported from before anything is counted), as the module is held by its
+process state.
 """
 import os
 import sys
@@ -26,7 +29,7 @@ import layout  # noqa: F401  (first: the layout it sets is the process's from he
 BENCH_DIR = os.path.dirname(os.path.abspath(__file__))
 TESTS = os.path.join(os.path.dirname(BENCH_DIR), "tests")
 mark = os.getppid
-IMPORTED = {"module": "oxb_wxctrls", "plain": "plain_forms", "empty": "oxb_bench_empty"}
+IMPORTED = {"module": "oxb_wxctrls", "plain": "plain_forms", "held": "plain_forms", "empty": "oxb_bench_empty"}
 DOMAIN = "oxb_wxctrls"
 
 
@@ -231,11 +234,14 @@ def main(argv):
         preload(wx_kind)
         import resource
         import time
-        path = {"module": build, "plain": plain_dir, "empty": limits}[side]
+        path = {"module": build, "plain": plain_dir, "held": plain_dir, "empty": limits}[side]
+        hold = imported(limits, "oxb_bench_limit").hold if side == "held" else None
         faults = resource.getrusage(resource.RUSAGE_SELF).ru_minflt
         t0 = time.process_time()
         mark()
-        imported(path, IMPORTED[side])
+        forms = imported(path, IMPORTED[side])
+        if hold:
+            hold(forms)
         mark()
         if mode == "import-cpu":
             t1 = time.process_time()

@@ -3,7 +3,9 @@
 // `hook` binds as a function does (a method descriptor: through an instance it is called with the
 // instance first, and the interpreter's method call makes no bound method for it), takes
 // (self, event) and only calls event.Skip(). `call_each(f, arg, n)` calls f(arg) n times from C,
-// as the module calls `_`, for the cost of calling a Python function from C.
+// as the module calls `_`, for the cost of calling a Python function from C. `hold(obj)` keeps a
+// reference to obj for the rest of the process, never released, as the module's process state
+// keeps the module: the plain forms held so are the like of the module at the interpreter's exit.
 #include <Python.h>
 #include <structmember.h>
 
@@ -65,8 +67,14 @@ PyObject* call_each(PyObject*, PyObject* const* args, Py_ssize_t nargs) {
     Py_RETURN_NONE;
 }
 
+PyObject* hold(PyObject*, PyObject* obj) {
+    Py_INCREF(obj);  // never released
+    Py_RETURN_NONE;
+}
+
 PyMethodDef functions[] = {
     {"call_each", reinterpret_cast<PyCFunction>(reinterpret_cast<void*>(call_each)), METH_FASTCALL, nullptr},
+    {"hold", hold, METH_O, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

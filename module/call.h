@@ -47,7 +47,7 @@ public:
 
 private:
     void release() noexcept {
-        for (std::size_t i = 1; i <= n_; ++i) Py_XDECREF(slots_[i]);
+        for (std::size_t i = 1; i <= n_; ++i) release_ref(slots_[i]);
     }
     static PyObject* own(Ref&& r) noexcept { return r.release(); }
     static PyObject* own(const Ref& r) noexcept { return Py_NewRef(r.get()); }

@@ -11,6 +11,24 @@ namespace oxb {
 // already set. Only the boundary of a method object (or the import) catches it.
 struct Fail {};
 
+// Py_XDECREF, with the last reference's destructor called as _Py_Dealloc calls it: on 3.11 and
+// 3.12 a release build's _Py_Dealloc does nothing but call the type's tp_dealloc, which the
+// interpreter's own inlined copy calls straight too. From 3.13 _Py_Dealloc also reports to a
+// reference tracer, so it is called itself; and in debug and statistics builds, which keep
+// more books.
+inline void release_ref(PyObject* o) noexcept {
+#if PY_VERSION_HEX < 0x030D0000 && !defined(Py_REF_DEBUG) && !defined(Py_TRACE_REFS) && !defined(Py_DEBUG) && \
+    !defined(Py_STATS)
+    if (!o) return;
+#if PY_VERSION_HEX >= 0x030C0000
+    if (_Py_IsImmortal(o)) return;
+#endif
+    if (--o->ob_refcnt == 0) Py_TYPE(o)->tp_dealloc(o);
+#else
+    Py_XDECREF(o);
+#endif
+}
+
 // Owns one strong reference (or none). Move-only.
 class Ref {
 public:
@@ -18,12 +36,12 @@ public:
     Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
     Ref& operator=(Ref&& o) noexcept {
         PyObject* old = std::exchange(p_, std::exchange(o.p_, nullptr));
-        Py_XDECREF(old);
+        release_ref(old);
         return *this;
     }
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
-    ~Ref() { Py_XDECREF(p_); }
+    ~Ref() { release_ref(p_); }
 
     static Ref steal(PyObject* o) noexcept { Ref r; r.p_ = o; return r; }
     static Ref borrow(PyObject* o) noexcept { Py_XINCREF(o); return steal(o); }
